@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the game: the window where there is a display,
+# otherwise the self-playing demo in the headless runner.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x build/hangar-window ]; then
+  exec build/hangar-window "$@"
+fi
+exec build/hangar --headless --autoplay --trace "$@"

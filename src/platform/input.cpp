@@ -1,0 +1,72 @@
+#include "platform/input.h"
+
+#include <algorithm>
+
+namespace hangar {
+
+void Input::Press(int pointerId, Vec2 screen) { queue_.push_back({Queued::Kind::Press, pointerId, screen}); }
+void Input::Move(int pointerId, Vec2 screen) { queue_.push_back({Queued::Kind::Move, pointerId, screen}); }
+void Input::Release(int pointerId) { queue_.push_back({Queued::Kind::Release, pointerId, {}}); }
+
+const Pointer* Input::Find(int pointerId) const {
+  for (const Pointer& p : pointers_)
+    if (p.id == pointerId) return &p;
+  return nullptr;
+}
+
+Pointer* Input::Find(int pointerId) {
+  for (Pointer& p : pointers_)
+    if (p.id == pointerId) return &p;
+  return nullptr;
+}
+
+bool Input::anyHeld() const {
+  return std::any_of(pointers_.begin(), pointers_.end(), [](const Pointer& p) { return p.held; });
+}
+
+std::vector<int> Input::ApplyQueued() {
+  std::erase_if(pointers_, [](const Pointer& p) { return p.ended || !p.held; });
+  for (Pointer& p : pointers_) p.began = false;
+  std::vector<int> began;
+  for (const Queued& q : queue_) {
+    Pointer* p = Find(q.id);
+    switch (q.kind) {
+      case Queued::Kind::Press:
+        if (p && p->held) break;  // already down: a repeated press means nothing
+        if (!p) {
+          pointers_.emplace_back();
+          p = &pointers_.back();
+          p->id = q.id;
+        }
+        p->screen = q.screen;
+        p->held = true;
+        p->began = true;
+        p->ended = false;
+        began.push_back(q.id);
+        break;
+      case Queued::Kind::Move:
+        if (p) p->screen = q.screen;
+        break;
+      case Queued::Kind::Release:
+        if (p && p->held) {
+          p->held = false;
+          p->ended = true;
+        }
+        break;
+    }
+  }
+  queue_.clear();
+  return began;
+}
+
+Screen::Rect Screen::Viewport(float aspect) const {
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  if (w / h > aspect) {
+    const float vw = h * aspect;
+    return {(w - vw) / 2, 0, vw, h};
+  }
+  const float vh = w / aspect;
+  return {0, (h - vh) / 2, w, vh};
+}
+
+}  // namespace hangar

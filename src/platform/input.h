@@ -1,0 +1,59 @@
+#pragma once
+// Pointers: the mouse (id 0) and any number of touches (ids from 1). Front ends
+// and the headless runner queue raw events between frames; the frame applies
+// them in order at its pointer phase.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace hangar {
+
+using ObjectId = uint64_t;
+
+struct Pointer {
+  int id = 0;
+  Vec2 screen;                      // pixels, origin top left
+  bool held = false;
+  bool began = false;               // went down in this frame
+  bool ended = false;               // went up in this frame (held is then false)
+  ObjectId pressedObject = 0;       // object whose collider took the press; 0 for none
+};
+
+class Input {
+ public:
+  void Press(int pointerId, Vec2 screen);
+  void Move(int pointerId, Vec2 screen);
+  void Release(int pointerId);
+
+  // State of this frame, after its events were applied.
+  const std::vector<Pointer>& pointers() const { return pointers_; }
+  const Pointer* Find(int pointerId) const;
+  Pointer* Find(int pointerId);
+  bool anyHeld() const;
+
+  bool cursorVisible = true;
+
+  // Engine side: applies the queued events; returns the pointers that began,
+  // in event order. Pointers that ended last frame are forgotten first.
+  std::vector<int> ApplyQueued();
+
+ private:
+  struct Queued {
+    enum class Kind { Press, Move, Release } kind;
+    int id;
+    Vec2 screen;
+  };
+  std::vector<Queued> queue_;
+  std::vector<Pointer> pointers_;
+};
+
+// The window's pixel size and the 16:9 viewport inside it (letterboxed).
+struct Screen {
+  int width = 1280, height = 720;
+  struct Rect { float x, y, w, h; };
+  Rect Viewport(float aspect) const;
+};
+
+}  // namespace hangar

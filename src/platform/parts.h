@@ -1,0 +1,101 @@
+#pragma once
+// The optional parts a scene object can carry. They are plain data with small
+// operations; components act on them.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/art.h"
+#include "platform/math.h"
+
+namespace hangar {
+
+class Object;
+
+struct Sprite {
+  Color color = Color::White();
+  int sortingOrder = 0;
+  float fillAmount = 1;                 // horizontal fill, 0..1, left to right
+  std::shared_ptr<const Art> art;
+  int frame = 0;                        // index into art->frameNames
+  Vec2 textureOffset;                   // scrolling backgrounds shift their art by this (in art widths)
+  void SetFrame(int number);            // ignores numbers outside the art
+  const ArtFrame* CurrentFrame() const;
+};
+
+struct SpriteAnimation {
+  std::vector<int> frames;              // art frame numbers, cycled
+  float framesPerSecond = 8;
+  bool playing = false;
+  bool playOnStart = false;
+  double elapsed = 0;
+  void Play() { playing = true; elapsed = 0; }
+  void Stop() { playing = false; }
+  bool IsPlaying() const { return playing; }
+};
+
+struct BoxCollider {
+  Vec3 size{1, 1, 0.2f};
+  Vec3 center;
+  bool enabled = true;
+};
+
+// A synthesised sound; the window's mixer renders it, the engine only times it.
+struct ClipDescription {
+  enum class Kind { Tone, Noise, Chirp };
+  Kind kind = Kind::Tone;
+  float frequency = 440;                // Hz; start frequency of a chirp
+  float endFrequency = 880;             // Hz, chirp only
+  float volume = 0.5f;                  // 0..1
+  double length = 0.3;                  // seconds
+};
+
+class AudioSource {
+ public:
+  ClipDescription clip;
+  bool loop = false;
+  bool playOnAwake = false;
+  void Play();                          // restarts the clip
+  void Stop();
+  bool IsPlaying() const;
+  double startedAt() const { return startedAt_; }
+
+ private:
+  friend class Object;
+  Object* owner_ = nullptr;
+  bool playing_ = false;
+  double startedAt_ = 0;
+};
+
+class ParticleEffect {
+ public:
+  Color startColor = Color::White();
+  int count = 24;                       // particles per burst
+  float speed = 2;                      // world units per second
+  double duration = 1;                  // seconds per burst
+  bool loop = false;
+  bool playOnAwake = false;
+  int sortingOrder = 0;
+  void Play();
+  void Stop();
+  bool IsPlaying() const;
+  double startedAt() const { return startedAt_; }
+
+ private:
+  friend class Object;
+  Object* owner_ = nullptr;
+  bool playing_ = false;
+  double startedAt_ = 0;
+};
+
+struct Camera {
+  float halfHeight = 5;                 // orthographic half-height in world units
+  float aspect = 16.0f / 9.0f;
+};
+
+// A named path: the object's name is the path's name.
+struct Path {
+  std::vector<Vec3> points;
+};
+
+}  // namespace hangar

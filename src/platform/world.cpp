@@ -1,0 +1,379 @@
+#include "platform/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ad_sdk.h"
+
+namespace hangar {
+
+World& Component::world() const { return object_->world(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (started_ && object_->ActiveInHierarchy()) enabled ? OnEnable() : OnDisable();
+}
+
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && !removalPending_ && object_->ActiveInHierarchy() && !object_->destroyPending();
+}
+
+World::World(uint32_t seed) : random_(seed), tweens_(std::make_unique<TweenSystem>(*this)) {}
+
+World::~World() {
+  tweens_->Clear();
+  for (ObjectId id : creationOrder_)
+    if (auto it = objects_.find(id); it != objects_.end())
+      for (auto& c : it->second->components_) c->OnDestroy();
+}
+
+// ---------------------------------------------------------------- objects
+
+Object& World::CreateObject(std::string name, Object* parent) {
+  const ObjectId id = nextObjectId_++;
+  auto object = std::make_unique<Object>(*this, id, std::move(name));
+  Object& o = *object;
+  objects_.emplace(id, std::move(object));
+  creationOrder_.push_back(id);
+  byName_[o.name()].push_back(&o);
+  if (parent) o.SetParent(parent, false);
+  return o;
+}
+
+Object* World::Find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  if (it == byName_.end()) return nullptr;
+  for (Object* o : it->second)
+    if (!o->destroyPending_) return o;
+  return nullptr;
+}
+
+Object* World::Get(ObjectId id) const {
+  auto it = objects_.find(id);
+  return it == objects_.end() ? nullptr : it->second.get();
+}
+
+Component* World::GetComponent(ComponentId id) const {
+  auto it = components_.find(id);
+  return it == components_.end() ? nullptr : it->second;
+}
+
+std::vector<Object*> World::Objects() const {
+  std::vector<Object*> live;
+  live.reserve(creationOrder_.size());
+  for (ObjectId id : creationOrder_)
+    if (Object* o = Get(id)) live.push_back(o);
+  return live;
+}
+
+Object* World::MainCamera() const {
+  for (ObjectId id : creationOrder_) {
+    Object* o = Get(id);
+    if (o && o->camera_ && o->ActiveInHierarchy()) return o;
+  }
+  return nullptr;
+}
+
+bool World::gamePaused() const { return gamePaused_ || (ads_ && ads_->GamePaused()); }
+
+// ---------------------------------------------------------------- components
+
+void World::RegisterComponent(Component& component) {
+  component.id_ = nextComponentId_++;
+  components_.emplace(component.id_, &component);
+  componentOrder_.push_back(component.id_);
+  pendingStart_.push_back(component.id_);
+  if (loading_) {
+    pendingAwake_.push_back(component.id_);
+  } else {
+    component.awoken_ = true;
+    component.Awake();
+  }
+}
+
+void World::AwakePending() {
+  std::vector<ComponentId> pending;
+  pending.swap(pendingAwake_);
+  for (ComponentId id : pending)
+    if (Component* c = GetComponent(id); c && !c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::Frame(double dt) {
+  ++frameCount_;
+  realTime_ += dt;
+  realEventTime_ = realTime_;
+  const bool paused = gamePaused();
+  deltaTime_ = paused ? 0.0f : static_cast<float>(dt);
+  if (!paused) gameTime_ += dt;
+  eventTime_ = gameTime_;
+
+  RunStarts();
+  DispatchPointers();
+  RunUpdates();
+  RunScheduler();
+  eventTime_ = gameTime_;
+  tweens_->Advance();
+  eventTime_ = gameTime_;
+  FlushDeletions();
+  if (pendingLoad_) {
+    const int index = *pendingLoad_;
+    pendingLoad_.reset();
+    LoadSceneNow(index);
+  }
+  device_.backKeyReleased = false;
+}
+
+void World::RunStarts() {
+  std::vector<ComponentId> pending;
+  pending.swap(pendingStart_);
+  for (ComponentId id : pending) {
+    Component* c = GetComponent(id);
+    if (!c || c->started_) continue;
+    if (!c->IsActiveAndEnabled()) {
+      if (!c->removalPending_) pendingStart_.push_back(id);  // starts once its object is active
+      continue;
+    }
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+void World::DispatchPointers() {
+  const std::vector<int> began = input_.ApplyQueued();
+  for (int id : began) {
+    Pointer* p = input_.Find(id);
+    if (!p) continue;
+    p->pressedObject = 0;
+    if (auto hit = Raycast(p->screen)) {
+      p->pressedObject = hit->object->id();
+      const PointerEvent event{p->id, p->screen};
+      for (size_t i = 0; i < hit->object->components_.size(); ++i) {
+        Component& c = *hit->object->components_[i];
+        if (c.started_ && c.IsActiveAndEnabled()) c.OnPointerDown(event);
+      }
+    }
+  }
+  for (const Pointer& snapshot : std::vector<Pointer>(input_.pointers())) {
+    if (!snapshot.pressedObject) continue;
+    Object* o = Get(snapshot.pressedObject);
+    if (!o) continue;
+    const PointerEvent event{snapshot.id, snapshot.screen};
+    if (snapshot.held || snapshot.began) {
+      for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component& c = *o->components_[i];
+        if (c.started_ && c.IsActiveAndEnabled()) c.OnPointerDrag(event);
+      }
+    }
+    if (snapshot.ended) {
+      for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component& c = *o->components_[i];
+        if (c.started_ && c.IsActiveAndEnabled()) c.OnPointerUp(event);
+      }
+    }
+  }
+}
+
+void World::RunUpdates() {
+  const size_t count = componentOrder_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = GetComponent(componentOrder_[i]);
+    if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
+  }
+  AdvanceAnimations();
+}
+
+void World::AdvanceAnimations() {
+  for (ObjectId id : creationOrder_) {
+    Object* o = Get(id);
+    if (!o || !o->animation_ || !o->sprite_ || !o->animation_->playing) continue;
+    SpriteAnimation& a = *o->animation_;
+    if (a.frames.empty()) continue;
+    a.elapsed += deltaTime_;
+    const auto step = static_cast<size_t>(a.elapsed * a.framesPerSecond);
+    o->sprite_->SetFrame(a.frames[step % a.frames.size()]);
+  }
+}
+
+void World::RunScheduler() {
+  if (ads_) ads_->Pump(realTime_);
+  auto run = [this](double due, ComponentId owner, const std::function<void()>& action, bool real) {
+    Component* c = GetComponent(owner);
+    if (!c || c->removalPending_ || c->object().destroyPending()) return;
+    if (real) {
+      realEventTime_ = due;
+    } else {
+      eventTime_ = due;
+    }
+    action();
+    eventTime_ = gameTime_;
+    realEventTime_ = realTime_;
+  };
+  scheduler_.RunDue(Clock::Real, realTime_, [&](double due, ComponentId owner, const std::function<void()>& a) {
+    run(due, owner, a, true);
+  });
+  scheduler_.RunDue(Clock::Game, gameTime_, [&](double due, ComponentId owner, const std::function<void()>& a) {
+    run(due, owner, a, false);
+  });
+}
+
+void World::FlushDeletions() {
+  // Deletions requested while deleting (OnDestroy of one object deleting another) run in the same pass.
+  while (deletionsPending_) {
+    deletionsPending_ = false;
+    std::vector<Object*> doomed;
+    for (ObjectId id : creationOrder_)
+      if (Object* o = Get(id); o && o->destroyPending_) doomed.push_back(o);
+    for (ObjectId id : creationOrder_) {
+      Object* o = Get(id);
+      if (!o || o->destroyPending_) continue;
+      for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component& c = *o->components_[i];
+        if (!c.removalPending_ || !GetComponent(c.id_)) continue;
+        components_.erase(c.id_);
+        c.OnDestroy();
+      }
+      std::erase_if(o->components_, [this](const std::unique_ptr<Component>& c) {
+        return c->removalPending_ && !GetComponent(c->id_);
+      });
+    }
+    for (Object* o : doomed) DestroyObjectNow(*o);
+  }
+  std::erase_if(componentOrder_, [this](ComponentId id) { return !GetComponent(id); });
+  std::erase_if(creationOrder_, [this](ObjectId id) { return !Get(id); });
+}
+
+void World::DestroyObjectNow(Object& object) {
+  for (auto& c : object.components_) {
+    if (components_.erase(c->id_)) c->OnDestroy();
+  }
+  tweens_->ForgetObject(object.id());
+  if (object.parent_) std::erase(object.parent_->children_, &object);
+  for (Object* child : object.children_) child->parent_ = nullptr;
+  auto& named = byName_[object.name()];
+  std::erase(named, &object);
+  if (named.empty()) byName_.erase(object.name());
+  objects_.erase(object.id());
+}
+
+// ---------------------------------------------------------------- messages
+
+bool World::Send(Object& target, std::string_view step, std::optional<int32_t> argument) {
+  bool offered = false;
+  for (size_t i = 0; i < target.components_.size(); ++i) {
+    Component& c = *target.components_[i];
+    if (c.removalPending_ || !c.info().FindStep(step)) continue;
+    offered = true;
+    CallEntry(c, step, argument);
+  }
+  if (!offered) {
+    std::string classes;
+    for (const auto& c : target.components_) classes += (classes.empty() ? "" : ", ") + std::string(c->info().name);
+    ContentFault("object \"" + target.name() + "\" (components: " + (classes.empty() ? "none" : classes) +
+                 ") offers no step \"" + std::string(step) + "\"");
+  }
+  return offered;
+}
+
+bool World::Call(Component& target, std::string_view step, std::optional<int32_t> argument) {
+  if (!target.info().FindStep(step)) {
+    ContentFault("object \"" + target.object().name() + "\", component " + std::string(target.info().name) +
+                 ": no step \"" + std::string(step) + "\"");
+    return false;
+  }
+  return CallEntry(target, step, argument);
+}
+
+bool World::CallEntry(Component& target, std::string_view step, std::optional<int32_t> argument) {
+  const StepEntry* entry = target.info().FindStep(step);
+  const int given = argument ? 1 : 0;
+  if (entry->arity != given) {
+    ContentFault("object \"" + target.object().name() + "\", component " + std::string(target.info().name) +
+                 ": step \"" + std::string(step) + "\" takes " + std::to_string(entry->arity) +
+                 " argument(s), called with " + std::to_string(given));
+    return false;
+  }
+  entry->call(target, argument.value_or(0));
+  return true;
+}
+
+// ---------------------------------------------------------------- scheduler
+
+void World::After(double seconds, Component& target, std::string step, std::optional<int32_t> argument) {
+  const ComponentId id = target.id();
+  scheduler_.Add(Clock::Game, eventTime_ + seconds, id, [this, id, step = std::move(step), argument] {
+    if (Component* c = GetComponent(id)) Call(*c, step, argument);
+  });
+}
+
+void World::Wait(double seconds, Component& owner, std::function<void()> then, Clock clock) {
+  const double due = (clock == Clock::Game ? eventTime_ : realEventTime_) + seconds;
+  scheduler_.Add(clock, due, owner.id(), std::move(then));
+}
+
+// ---------------------------------------------------------------- device
+
+void World::SetOrientation(Orientation orientation) {
+  if (device_.orientation == orientation) return;
+  device_.orientation = orientation;
+  Emit(EventKind::Device, std::string("orientation ") + OrientationName(orientation));
+}
+
+void World::SetFullScreen(bool fullScreen) {
+  if (device_.fullScreen == fullScreen) return;
+  device_.fullScreen = fullScreen;
+  Emit(EventKind::Device, std::string("fullscreen ") + (fullScreen ? "1" : "0"));
+}
+
+void World::Quit() {
+  device_.quitRequested = true;
+  Emit(EventKind::Quit, "");
+}
+
+void World::OpenAddress(const std::string& address) {
+  Emit(EventKind::Url, address);
+  if (device_.openAddress) device_.openAddress(address);
+}
+
+void World::Log(std::string_view line) { Emit(EventKind::Log, std::string(line)); }
+
+void World::Emit(EventKind kind, const std::string& text) {
+  if (sink_) sink_(eventTime_, kind, text);
+}
+
+void World::ContentFault(const std::string& line) {
+  faults_.push_back(line);
+  Emit(EventKind::Fault, line);
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::LoadScene(int buildIndex) { pendingLoad_ = buildIndex; }
+
+void World::UnloadScene() {
+  for (ObjectId id : creationOrder_)
+    if (Object* o = Get(id); o && !o->survivesLoads()) o->Destroy();
+  FlushDeletions();
+}
+
+bool World::LoadSceneNow(int buildIndex) {
+  UnloadScene();
+  sceneIndex_ = buildIndex;
+  Emit(EventKind::Load, std::to_string(buildIndex));
+  bool ok = false;
+  if (loader_) {
+    loading_ = true;
+    ok = loader_(*this, buildIndex);
+    loading_ = false;
+    AwakePending();
+    FlushDeletions();
+  }
+  return ok;
+}
+
+}  // namespace hangar

@@ -1,0 +1,171 @@
+#pragma once
+// The world: the live scene objects, the frame loop, clocks, messages by name,
+// the scheduler, tweens, pointer input, device services and scene loading.
+//
+// One frame, in order: clocks advance; pending Starts; pointer events; Updates;
+// due delayed calls and routines; tweens; deferred deletions and a requested
+// scene load. Everything is single-threaded and deterministic for a seed.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/events.h"
+#include "platform/input.h"
+#include "platform/object.h"
+#include "platform/random.h"
+#include "platform/registry.h"
+#include "platform/scheduler.h"
+#include "platform/tween.h"
+
+namespace hangar {
+
+class PrefStore;
+namespace ads { class Sdk; }
+
+struct RayHit {
+  Object* object = nullptr;
+  float distance = 0;   // from the camera along its view
+};
+
+class World {
+ public:
+  explicit World(uint32_t seed = 1);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // ---- Objects
+  Object& CreateObject(std::string name, Object* parent = nullptr);
+  // Exact name, active or not; the earliest created live object wins.
+  Object* Find(std::string_view name) const;
+  Object* Get(ObjectId id) const;
+  Component* GetComponent(ComponentId id) const;
+  // Live objects in creation order.
+  std::vector<Object*> Objects() const;
+  size_t objectCount() const { return objects_.size(); }
+  // The first active object with a camera part.
+  Object* MainCamera() const;
+
+  // ---- Time
+  double now() const { return eventTime_; }        // game time of what is happening now
+  double gameTime() const { return gameTime_; }    // game time of this frame
+  double realTime() const { return realTime_; }
+  double realNow() const { return realEventTime_; }
+  float deltaTime() const { return deltaTime_; }
+  uint64_t frameCount() const { return frameCount_; }
+  void SetGamePaused(bool paused) { gamePaused_ = paused; }
+  bool gamePaused() const;
+  Random& random() { return random_; }
+
+  // ---- The frame
+  void Frame(double dt);   // real time advances by dt; game time too unless paused
+
+  // ---- Messages by name
+  // Calls the step on every component of `target` that offers it. A name that
+  // no component offers, or the wrong arity, is a content fault: one log line, nothing else.
+  bool Send(Object& target, std::string_view step, std::optional<int32_t> argument = std::nullopt);
+  bool Call(Component& target, std::string_view step, std::optional<int32_t> argument = std::nullopt);
+
+  // ---- Scheduler
+  void After(double seconds, Component& target, std::string step, std::optional<int32_t> argument = std::nullopt);
+  void Wait(double seconds, Component& owner, std::function<void()> then, Clock clock = Clock::Game);
+  Scheduler& scheduler() { return scheduler_; }
+
+  // ---- Tweens, input, screen
+  TweenSystem& tweens() { return *tweens_; }
+  Input& input() { return input_; }
+  Screen& screen() { return screen_; }
+  // Camera conversions through the main camera (letterboxed viewport).
+  Vec3 ScreenToWorld(Vec2 screen, float depth = 0) const;
+  Vec2 WorldToScreen(Vec3 world) const;
+  bool ScreenInViewport(Vec2 screen) const;
+  // Colliders under a screen point, nearest first (then higher sorting order, then latest created).
+  std::vector<RayHit> RaycastAll(Vec2 screen, float maxDistance = 1e8f) const;
+  std::optional<RayHit> Raycast(Vec2 screen, float maxDistance = 1e8f) const;
+
+  // ---- Device and outward effects
+  DeviceState& device() { return device_; }
+  void SetOrientation(Orientation orientation);
+  void SetFullScreen(bool fullScreen);
+  bool BackKeyReleased() const { return device_.backKeyReleased; }
+  void Quit();
+  void OpenAddress(const std::string& address);
+  void Log(std::string_view line);                          // the game's own log
+  void Emit(EventKind kind, const std::string& text);       // any trace event
+  void ContentFault(const std::string& line);               // scene-content fault at run time
+  void SetEventSink(EventSink sink) { sink_ = std::move(sink); }
+  const std::vector<std::string>& faults() const { return faults_; }
+
+  // ---- Services owned by the front end
+  void SetPrefs(PrefStore* prefs) { prefs_ = prefs; }
+  PrefStore* prefs() const { return prefs_; }
+  void SetAds(ads::Sdk* sdk) { ads_ = sdk; }
+  ads::Sdk* ads() const { return ads_; }
+  ComponentRegistry& registry() { return registry_; }
+
+  // ---- Scenes
+  // The loader creates the objects of a build index; false when it cannot.
+  using SceneLoader = std::function<bool(World&, int buildIndex)>;
+  void SetSceneLoader(SceneLoader loader) { loader_ = std::move(loader); }
+  void LoadScene(int buildIndex);          // takes effect at the end of the frame
+  bool LoadSceneNow(int buildIndex);       // before the first frame, or from tests
+  int sceneIndex() const { return sceneIndex_; }
+  std::optional<int> pendingLoad() const { return pendingLoad_; }
+
+  // ---- Component lifecycle (used by Object)
+  void RegisterComponent(Component& component);
+  // Calls Awake on components created by a scene load, once every object exists.
+  void AwakePending();
+
+ private:
+  friend class Object;
+  void RunStarts();
+  void DispatchPointers();
+  void RunUpdates();
+  void RunScheduler();
+  void FlushDeletions();
+  void DestroyObjectNow(Object& object);
+  bool CallEntry(Component& target, std::string_view step, std::optional<int32_t> argument);
+  void UnloadScene();
+  void AdvanceAnimations();
+
+  std::unordered_map<ObjectId, std::unique_ptr<Object>> objects_;
+  std::vector<ObjectId> creationOrder_;
+  std::unordered_map<std::string, std::vector<Object*>> byName_;
+  std::unordered_map<ComponentId, Component*> components_;
+  std::vector<ComponentId> componentOrder_;
+  std::vector<ComponentId> pendingStart_;
+  std::vector<ComponentId> pendingAwake_;
+  ObjectId nextObjectId_ = 1;
+  ComponentId nextComponentId_ = 1;
+
+  double gameTime_ = 0, realTime_ = 0, eventTime_ = 0, realEventTime_ = 0;
+  float deltaTime_ = 0;
+  uint64_t frameCount_ = 0;
+  bool gamePaused_ = false;
+  Random random_;
+
+  Scheduler scheduler_;
+  std::unique_ptr<TweenSystem> tweens_;
+  Input input_;
+  Screen screen_;
+  DeviceState device_;
+  EventSink sink_;
+  std::vector<std::string> faults_;
+  PrefStore* prefs_ = nullptr;
+  ads::Sdk* ads_ = nullptr;
+  ComponentRegistry registry_;
+  SceneLoader loader_;
+  int sceneIndex_ = -1;
+  std::optional<int> pendingLoad_;
+  bool deletionsPending_ = false;
+  bool loading_ = false;   // components created now wake once the whole scene exists
+};
+
+}  // namespace hangar

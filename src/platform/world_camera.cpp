@@ -1,0 +1,92 @@
+// Screen <-> world conversion through the main camera, and ray casts against box colliders.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/world.h"
+
+namespace hangar {
+
+namespace {
+constexpr float kDefaultHalfHeight = 5, kDefaultAspect = 16.0f / 9.0f, kDefaultCameraZ = -10;
+
+struct View {
+  Vec3 position{0, 0, kDefaultCameraZ};
+  float halfHeight = kDefaultHalfHeight, aspect = kDefaultAspect;
+};
+
+View ViewOf(const World& world) {
+  View v;
+  if (Object* cam = world.MainCamera()) {
+    v.position = cam->WorldPosition();
+    v.halfHeight = cam->camera()->halfHeight;
+    v.aspect = cam->camera()->aspect;
+  }
+  return v;
+}
+}  // namespace
+
+Vec3 World::ScreenToWorld(Vec2 screen, float depth) const {
+  const View v = ViewOf(*this);
+  const Screen::Rect r = screen_.Viewport(v.aspect);
+  const float nx = (screen.x - r.x) / r.w * 2 - 1;
+  const float ny = 1 - (screen.y - r.y) / r.h * 2;
+  return {v.position.x + nx * v.halfHeight * v.aspect, v.position.y + ny * v.halfHeight, v.position.z + depth};
+}
+
+Vec2 World::WorldToScreen(Vec3 world) const {
+  const View v = ViewOf(*this);
+  const Screen::Rect r = screen_.Viewport(v.aspect);
+  const float nx = (world.x - v.position.x) / (v.halfHeight * v.aspect);
+  const float ny = (world.y - v.position.y) / v.halfHeight;
+  return {r.x + (nx + 1) / 2 * r.w, r.y + (1 - ny) / 2 * r.h};
+}
+
+bool World::ScreenInViewport(Vec2 screen) const {
+  const Screen::Rect r = screen_.Viewport(ViewOf(*this).aspect);
+  return screen.x >= r.x && screen.x < r.x + r.w && screen.y >= r.y && screen.y < r.y + r.h;
+}
+
+std::vector<RayHit> World::RaycastAll(Vec2 screen, float maxDistance) const {
+  std::vector<RayHit> hits;
+  if (!ScreenInViewport(screen)) return hits;  // the letterbox bands hit nothing
+  const Vec3 point = ScreenToWorld(screen);
+  const float cameraZ = point.z;
+  for (ObjectId id : creationOrder_) {
+    Object* o = Get(id);
+    if (!o || o->destroyPending_ || !o->collider_ || !o->collider_->enabled || !o->ActiveInHierarchy()) continue;
+    const BoxCollider& box = *o->collider_;
+    const Mat4 m = o->WorldMatrix();
+    const Vec3 center = m.TransformPoint(box.center);
+    // Axis-aligned bounds of the turned and scaled box.
+    Vec3 extent;
+    for (int axis = 0; axis < 3; ++axis) {
+      const Vec3 col = m.Column(axis);
+      const float half = (axis == 0 ? box.size.x : axis == 1 ? box.size.y : box.size.z) / 2;
+      extent.x += std::fabs(col.x) * half;
+      extent.y += std::fabs(col.y) * half;
+      extent.z += std::fabs(col.z) * half;
+    }
+    if (point.x < center.x - extent.x || point.x > center.x + extent.x || point.y < center.y - extent.y ||
+        point.y > center.y + extent.y)
+      continue;
+    const float distance = std::max(0.0f, center.z - extent.z - cameraZ);
+    if (distance > maxDistance) continue;
+    hits.push_back({o, distance});
+  }
+  std::stable_sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    const int oa = a.object->sprite() ? a.object->sprite()->sortingOrder : 0;
+    const int ob = b.object->sprite() ? b.object->sprite()->sortingOrder : 0;
+    if (oa != ob) return oa > ob;
+    return a.object->id() > b.object->id();
+  });
+  return hits;
+}
+
+std::optional<RayHit> World::Raycast(Vec2 screen, float maxDistance) const {
+  auto hits = RaycastAll(screen, maxDistance);
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
+}
+
+}  // namespace hangar

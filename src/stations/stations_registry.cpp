@@ -1,0 +1,9 @@
+#include "game_registry.h"
+
+namespace hangar {
+
+void RegisterStationClasses(ComponentRegistry& registry) {
+  (void)registry;
+}
+
+}  // namespace hangar
