@@ -1,0 +1,418 @@
+#include "platform/prefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace hangar {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// An independent CRC-32 (IEEE), so the file format is checked, not just echoed.
+uint32_t ReferenceCrc32(const std::string& bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// A store file around `lines`, with the trailer a sound file would have.
+std::string Sealed(const std::string& lines, size_t count) {
+  const std::string body = "little-hangar-prefs 1\n" + lines;
+  char checksum[9];
+  std::snprintf(checksum, sizeof checksum, "%08x", static_cast<unsigned>(ReferenceCrc32(body)));
+  return body + "end " + std::to_string(count) + " " + checksum + "\n";
+}
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "prefs_test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    ::chmod(dir_.c_str(), 0755);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  PrefStore Open() {
+    return PrefStore(dir_, [this](const std::string& line) { logs_.push_back(line); });
+  }
+  fs::path StoreFile() const { return dir_ / "prefs.txt"; }
+  fs::path KeptCopy(int n) const { return dir_ / ("prefs.txt.corrupt-" + std::to_string(n)); }
+  std::vector<std::string> OtherFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      if (entry.path().filename() != "prefs.txt") names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  fs::path dir_;
+  std::vector<std::string> logs_;
+};
+
+TEST_F(PrefsTest, ValuesSurviveIntoTheNextStore) {
+  std::vector<std::pair<std::string, int32_t>> written;
+  {
+    PrefStore store = Open();
+    store.SetWriteObserver(
+        [&](const std::string& key, int32_t value) { written.emplace_back(key, value); });
+    EXPECT_TRUE(store.SetInt("Level2Lock", 1));
+    EXPECT_TRUE(store.SetInt("Level9Lock", 1));
+    EXPECT_TRUE(store.SetInt("ConsentSet", std::numeric_limits<int32_t>::min()));
+    EXPECT_TRUE(store.SetInt("a.b-c_D", std::numeric_limits<int32_t>::max()));
+    EXPECT_TRUE(store.SetInt("Level9Lock", 0));
+  }
+  const std::vector<std::pair<std::string, int32_t>> expected_writes = {
+      {"Level2Lock", 1}, {"Level9Lock", 1}, {"ConsentSet", std::numeric_limits<int32_t>::min()},
+      {"a.b-c_D", std::numeric_limits<int32_t>::max()}, {"Level9Lock", 0}};
+  EXPECT_EQ(written, expected_writes);
+
+  PrefStore reopened = Open();
+  const PrefStore::Values expected = {{"ConsentSet", std::numeric_limits<int32_t>::min()},
+                                      {"Level2Lock", 1},
+                                      {"Level9Lock", 0},
+                                      {"a.b-c_D", std::numeric_limits<int32_t>::max()}};
+  EXPECT_EQ(reopened.All(), expected);
+  EXPECT_EQ(reopened.file(), StoreFile());
+  EXPECT_TRUE(logs_.empty());
+  EXPECT_TRUE(OtherFiles().empty());
+  EXPECT_EQ(ReadBytes(StoreFile()), Sealed("ConsentSet -2147483648\nLevel2Lock 1\nLevel9Lock 0\n"
+                                           "a.b-c_D 2147483647\n",
+                                           4));
+}
+
+TEST_F(PrefsTest, MissingKeysReadTheFallback) {
+  PrefStore store = Open();
+  ASSERT_TRUE(store.SetInt("Level2Lock", 1));
+  EXPECT_EQ(store.GetInt("Level3Lock"), 0);
+  EXPECT_EQ(store.GetInt("Level3Lock", 7), 7);
+  EXPECT_EQ(store.Find("Level3Lock"), std::nullopt);
+  EXPECT_EQ(store.GetInt("Level2Lock", 7), 1);
+}
+
+TEST_F(PrefsTest, MissingFileAndFolderReadEmptyWithoutComplaint) {
+  const fs::path nested = dir_ / "nested" / "profile";
+  const auto log = [this](const std::string& line) { logs_.push_back(line); };
+  PrefStore store(nested, log);
+  EXPECT_TRUE(store.All().empty());
+  EXPECT_TRUE(logs_.empty());
+  EXPECT_TRUE(fs::is_directory(nested));
+  EXPECT_FALSE(fs::exists(store.file()));
+  EXPECT_TRUE(store.SetInt("Level4Lock", 1));
+  EXPECT_EQ(PrefStore(nested, log).GetInt("Level4Lock"), 1);
+}
+
+TEST_F(PrefsTest, ResetEmptiesTheStoreForGood) {
+  PrefStore store = Open();
+  ASSERT_TRUE(store.SetInt("Level2Lock", 1));
+  ASSERT_TRUE(store.SetInt("Level3Lock", 1));
+  EXPECT_TRUE(store.Reset());
+  EXPECT_TRUE(store.All().empty());
+  EXPECT_TRUE(Open().All().empty());
+  EXPECT_TRUE(logs_.empty());
+}
+
+TEST_F(PrefsTest, InvalidKeysAreRefused) {
+  const std::string longest(64, 'k');
+  const std::vector<std::string> valid = {"Level1Lock", "a.b-c_9", longest};
+  const std::vector<std::string> invalid = {"",          longest + "k", "two words", "key=1",
+                                            "line\nbreak", "tab\t",       "caf\xc3\xa9", "a/b"};
+  for (const std::string& key : valid) EXPECT_TRUE(IsValidPrefKey(key)) << key;
+  for (const std::string& key : invalid) EXPECT_FALSE(IsValidPrefKey(key)) << key;
+
+  PrefStore store = Open();
+  EXPECT_FALSE(store.SetInt("two words", 1));
+  EXPECT_EQ(logs_.size(), 1u);
+  EXPECT_TRUE(store.All().empty());
+  EXPECT_FALSE(fs::exists(StoreFile()));
+}
+
+TEST(ParseInt32, AcceptsExactlyTheDecimal32BitIntegers) {
+  struct Case {
+    const char* text;
+    std::optional<int32_t> expected;
+  };
+  const Case cases[] = {
+      {"0", 0},
+      {"1", 1},
+      {"-1", -1},
+      {"007", 7},
+      {"2147483647", 2147483647},
+      {"-2147483648", std::numeric_limits<int32_t>::min()},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"+1", std::nullopt},
+      {"12x", std::nullopt},
+      {"x12", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"1.0", std::nullopt},
+      {"--1", std::nullopt},
+      {"0x10", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseInt32(c.text), c.expected) << '"' << c.text << '"';
+}
+
+// Sets or clears environment variables for one test and restores them afterwards.
+class ScopedEnv {
+ public:
+  void Set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) {
+        ::setenv(it->first.c_str(), it->second->c_str(), 1);
+      } else {
+        ::unsetenv(it->first.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(DefaultProfileFolder, FollowsXdgDataHomeThenHome) {
+  struct Case {
+    const char* xdg_data_home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/data/player", "/data/player/little-hangar"},
+      {nullptr, "/home/kid/.local/share/little-hangar"},
+      {"", "/home/kid/.local/share/little-hangar"},
+      {"relative/data", "/home/kid/.local/share/little-hangar"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv env;
+    env.Set("HOME", "/home/kid");
+    env.Set("XDG_DATA_HOME", c.xdg_data_home);
+    EXPECT_EQ(DefaultProfileFolder(), fs::path(c.expected))
+        << (c.xdg_data_home ? c.xdg_data_home : "(unset)");
+  }
+}
+
+// What a sound two-key store file looks like, for cutting it apart.
+std::string SoundFile() { return Sealed("Level2Lock 1\nLevel3Lock 1\n", 2); }
+
+TEST_F(PrefsTest, DamagedFilesAreKeptAsideAndNeverOverwritten) {
+  const std::string sound = SoundFile();
+  const std::string header_only = "little-hangar-prefs 1\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"empty", ""},
+      {"cut inside the header", sound.substr(0, 10)},
+      {"cut after the header", header_only},
+      {"cut inside a key line", sound.substr(0, header_only.size() + 5)},
+      {"cut before the trailer", sound.substr(0, sound.rfind("end"))},
+      {"cut inside the trailer", sound.substr(0, sound.size() - 4)},
+      {"cut before the last line break", sound.substr(0, sound.size() - 1)},
+      {"garbage bytes", std::string("\x00\xff\x13garbage\n\x7f", 12)},
+      {"checksum digit changed",
+       sound.substr(0, sound.size() - 2) + (sound[sound.size() - 2] == '0' ? "1\n" : "0\n")},
+      {"value changed under the checksum", [&] {
+         std::string edited = sound;
+         edited[edited.find("Level3Lock 1") + 11] = '2';
+         return edited;
+       }()},
+      {"duplicate key", Sealed("Level2Lock 1\nLevel2Lock 1\n", 2)},
+      {"keys out of order", Sealed("Level3Lock 1\nLevel2Lock 1\n", 2)},
+      {"bad key", Sealed("Level 2 1\n", 1)},
+      {"value out of range", Sealed("Level2Lock 2147483648\n", 1)},
+      {"value not a number", Sealed("Level2Lock one\n", 1)},
+      {"bad header", "little-hangar-prefs 2\nend 0 00000000\n"},
+      {"count disagrees", Sealed("Level2Lock 1\n", 2)},
+      {"text after the trailer", sound + "Level4Lock 1\n"},
+      {"windows line breaks", "little-hangar-prefs 1\r\nend 0 00000000\r\n"},
+  };
+  const std::string second_damage = "second damaged copy";
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    logs_.clear();
+
+    WriteBytes(StoreFile(), c.bytes);
+    PrefStore store = Open();
+    EXPECT_TRUE(store.All().empty());
+    ASSERT_EQ(logs_.size(), 1u);
+    const std::string& line = logs_[0];
+    EXPECT_NE(line.find(StoreFile().string() + " is corrupt ("), std::string::npos) << line;
+    EXPECT_NE(line.find("kept aside as " + KeptCopy(1).string()), std::string::npos) << line;
+    EXPECT_EQ(ReadBytes(KeptCopy(1)), c.bytes);
+    EXPECT_FALSE(fs::exists(StoreFile()));
+
+    // The store goes on working, and a later damaged file takes the next free name.
+    ASSERT_TRUE(store.SetInt("Level5Lock", 1));
+    EXPECT_EQ(Open().GetInt("Level5Lock"), 1);
+    WriteBytes(StoreFile(), second_damage);
+    EXPECT_TRUE(Open().All().empty());
+    EXPECT_EQ(logs_.size(), 2u);
+    EXPECT_EQ(ReadBytes(KeptCopy(1)), c.bytes);
+    EXPECT_EQ(ReadBytes(KeptCopy(2)), second_damage);
+  }
+}
+
+TEST_F(PrefsTest, SoundFileWrittenByHandIsRead) {
+  WriteBytes(StoreFile(), SoundFile());
+  const PrefStore::Values expected = {{"Level2Lock", 1}, {"Level3Lock", 1}};
+  EXPECT_EQ(Open().All(), expected);
+  EXPECT_TRUE(logs_.empty());
+}
+
+TEST_F(PrefsTest, UnreadableFileIsKeptAside) {
+  fs::create_directory(StoreFile());
+  WriteBytes(StoreFile() / "inside", "kept");
+  PrefStore store = Open();
+  EXPECT_TRUE(store.All().empty());
+  ASSERT_EQ(logs_.size(), 1u);
+  EXPECT_NE(logs_[0].find("kept aside as " + KeptCopy(1).string()), std::string::npos) << logs_[0];
+  EXPECT_EQ(ReadBytes(KeptCopy(1) / "inside"), "kept");
+  EXPECT_TRUE(store.SetInt("Level2Lock", 1));
+  EXPECT_EQ(Open().GetInt("Level2Lock"), 1);
+}
+
+TEST_F(PrefsTest, FailedWriteKeepsTheOldValue) {
+  PrefStore store = Open();
+  ASSERT_TRUE(store.SetInt("Level2Lock", 1));
+  int observed = 0;
+  store.SetWriteObserver([&](const std::string&, int32_t) { ++observed; });
+
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    // Permissions do not stop root: a folder where the file belongs does.
+    fs::remove(StoreFile());
+    fs::create_directory(StoreFile());
+    WriteBytes(StoreFile() / "inside", "in the way");
+  } else {
+    ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  }
+
+  EXPECT_FALSE(store.SetInt("Level2Lock", 5));
+  EXPECT_FALSE(store.SetInt("Level3Lock", 1));
+  EXPECT_FALSE(store.Reset());
+  EXPECT_EQ(logs_.size(), 3u);
+  EXPECT_EQ(observed, 0);
+  const PrefStore::Values unchanged = {{"Level2Lock", 1}};
+  EXPECT_EQ(store.All(), unchanged);
+  EXPECT_TRUE(OtherFiles().empty()) << "a failed write leaves no temporary file";
+
+  if (root) {
+    fs::remove_all(StoreFile());
+  } else {
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    logs_.clear();
+    EXPECT_EQ(Open().All(), unchanged);
+    EXPECT_TRUE(logs_.empty());
+  }
+  EXPECT_TRUE(store.SetInt("Level3Lock", 1));
+  EXPECT_EQ(observed, 1);
+}
+
+// Starts a writer that counts "Level2Lock" up from `from` as fast as it can until it is killed.
+// It reports through `ready` once it has opened the store, and exits 1 if a write ever fails.
+pid_t StartWriter(const fs::path& dir, int32_t from, int ready) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  PrefStore store(dir, [](const std::string&) {});
+  const char byte = 1;
+  if (::write(ready, &byte, 1) != 1) ::_exit(2);
+  for (int32_t value = from;; ++value) {
+    if (!store.SetInt("Level2Lock", value)) ::_exit(1);
+  }
+}
+
+TEST_F(PrefsTest, KilledWriterNeverLeavesADamagedFile) {
+  constexpr int kRounds = 300;
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<long> delay_ns(0, 3'000'000);
+  {
+    PrefStore store = Open();
+    ASSERT_TRUE(store.SetInt("Level2Lock", 0));
+    ASSERT_TRUE(store.SetInt("Level3Lock", 1));
+  }
+  int32_t before = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const pid_t writer = StartWriter(dir_, before + 1, pipe_fds[1]);
+    ASSERT_GT(writer, 0);
+    ::close(pipe_fds[1]);
+    char byte = 0;
+    const bool started = ::read(pipe_fds[0], &byte, 1) == 1;
+    ::close(pipe_fds[0]);
+    const timespec pause = {0, delay_ns(random)};
+    ::nanosleep(&pause, nullptr);
+    ::kill(writer, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+
+    logs_.clear();
+    PrefStore store = Open();
+    ASSERT_TRUE(logs_.empty()) << logs_.front();
+    const int32_t now = store.GetInt("Level2Lock", -1);
+    ASSERT_GE(now, before);
+    ASSERT_EQ(store.GetInt("Level3Lock"), 1);
+    ASSERT_EQ(store.All().size(), 2u);
+    ASSERT_LE(OtherFiles().size(), 1u);
+    before = now;
+  }
+  EXPECT_GT(before, 0) << "no writer got a single write through";
+
+  // A temporary file left by a killed writer does not pile up.
+  PrefStore store = Open();
+  ASSERT_TRUE(store.SetInt("Level2Lock", before + 1));
+  EXPECT_LE(OtherFiles().size(), 1u);
+  EXPECT_EQ(Open().GetInt("Level2Lock"), before + 1);
+}
+
+}  // namespace
+}  // namespace hangar
