@@ -125,6 +125,7 @@ class World {
 
  private:
   friend class Object;
+  friend class TweenSystem;   // fires on-complete steps at each tween's own end time
   void RunStarts();
   void DispatchPointers();
   void RunUpdates();
