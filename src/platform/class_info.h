@@ -58,9 +58,9 @@ struct NameUse {
 };
 
 struct ClassInfoParts {
-  std::vector<StepEntry> steps;
-  std::vector<FieldEntry> fields;
-  std::vector<NameUse> uses;
+  std::vector<StepEntry> steps = {};
+  std::vector<FieldEntry> fields = {};
+  std::vector<NameUse> uses = {};
   const struct ClassInfo& (*base)() = nullptr;   // steps, fields and uses are inherited from it
 };
 

@@ -1,0 +1,121 @@
+// Content errors, the settings file and the library of all scenes of a folder.
+#include "platform/content.h"
+
+#include <algorithm>
+
+#include "platform/content_json.h"
+
+namespace hangar {
+
+std::string ContentError::ToString() const {
+  std::string text = file;
+  if (!object.empty()) text += ": object \"" + object + "\"";
+  if (!field.empty()) text += ": field \"" + field + "\"";
+  return text + ": " + message;
+}
+
+// ---------------------------------------------------------------- settings
+
+std::variant<Settings, std::vector<ContentError>> Settings::Parse(const std::filesystem::path& file) {
+  Settings settings;
+  settings.file_ = file.string();
+  std::error_code ignored;
+  if (!std::filesystem::exists(file, ignored)) return settings;
+
+  std::vector<ContentError> errors;
+  const content::Json root = content::ReadJsonFile(file, errors);
+  if (!root.is_discarded() && !root.is_object())
+    errors.push_back({settings.file_, "", "", "expected an object of settings"});
+  if (!errors.empty()) return errors;
+
+  content::Reader read(settings.file_, errors);
+  for (const auto& [key, value] : root.items()) {
+    if (value.is_string()) {
+      settings.values_[key] = value.get<std::string>();
+    } else if (value.is_number()) {
+      settings.values_[key] = value.get<double>();
+    } else if (value.is_array()) {
+      std::vector<std::string> list;
+      if (read.StringList(value, key, list)) settings.values_[key] = std::move(list);
+    } else {
+      read.Error(key, "expected a string, a number or a list of strings");
+    }
+  }
+  if (!errors.empty()) return errors;
+  return settings;
+}
+
+template <class T>
+std::variant<T, ContentError> Settings::Lookup(std::string_view key, std::string_view kind) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return ContentError{file_, "", std::string(key), "no such setting"};
+  if (const T* value = std::get_if<T>(&it->second)) return *value;
+  static constexpr std::string_view kHeld[] = {"a string", "a number", "a list of strings"};
+  return ContentError{file_, "", std::string(key),
+                      "expected " + std::string(kind) + ", found " + std::string(kHeld[it->second.index()])};
+}
+
+std::variant<std::string, ContentError> Settings::String(std::string_view key) const {
+  return Lookup<std::string>(key, "a string");
+}
+
+std::variant<double, ContentError> Settings::Number(std::string_view key) const {
+  return Lookup<double>(key, "a number");
+}
+
+std::variant<std::vector<std::string>, ContentError> Settings::StringList(std::string_view key) const {
+  return Lookup<std::vector<std::string>>(key, "a list of strings");
+}
+
+// ---------------------------------------------------------------- library
+
+std::variant<ContentLibrary, std::vector<ContentError>> ContentLibrary::Load(const std::filesystem::path& contentDir,
+                                                                             const ComponentRegistry& registry) {
+  ContentLibrary library;
+  std::vector<ContentError> errors;
+
+  auto settings = Settings::Parse(contentDir / "settings.json");
+  if (auto* faults = std::get_if<std::vector<ContentError>>(&settings))
+    errors.insert(errors.end(), faults->begin(), faults->end());
+  else
+    library.settings_ = std::move(std::get<Settings>(settings));
+
+  const std::filesystem::path scenesDir = contentDir / "scenes";
+  std::error_code failure;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(scenesDir, failure))
+    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+  if (failure) errors.push_back({scenesDir.string(), "", "", "cannot read the folder: " + failure.message()});
+  std::sort(files.begin(), files.end());
+
+  for (const auto& file : files) {
+    auto parsed = ParseScene(file, registry);
+    if (auto* faults = std::get_if<std::vector<ContentError>>(&parsed)) {
+      errors.insert(errors.end(), faults->begin(), faults->end());
+      continue;
+    }
+    SceneContent& scene = std::get<SceneContent>(parsed);
+    if (const SceneContent* other = library.Scene(scene.buildIndex)) {
+      errors.push_back(
+          {scene.path, "", "", "build index " + std::to_string(scene.buildIndex) + " is also " + other->path});
+      continue;
+    }
+    const int index = scene.buildIndex;
+    library.scenes_.emplace(index, std::move(scene));
+  }
+  if (!errors.empty()) return errors;
+  return library;
+}
+
+const SceneContent* ContentLibrary::Scene(int buildIndex) const {
+  auto it = scenes_.find(buildIndex);
+  return it == scenes_.end() ? nullptr : &it->second;
+}
+
+std::vector<int> ContentLibrary::BuildIndices() const {
+  std::vector<int> indices;
+  for (const auto& [index, scene] : scenes_) indices.push_back(index);
+  return indices;
+}
+
+}  // namespace hangar

@@ -1,0 +1,63 @@
+#pragma once
+// Checked reading of JSON values for the content loader: each reader either
+// stores the value or records one ContentError naming the field, never both.
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/content.h"
+#include "platform/math.h"
+
+namespace hangar::content {
+
+// Objects keep their keys in file order: art frames are numbered in that order.
+using Json = nlohmann::ordered_json;
+
+// "sprite" + "color" -> "sprite.color"; "" + "name" -> "name".
+std::string Join(std::string_view prefix, std::string_view key);
+std::string Indexed(std::string_view prefix, size_t index);  // "path" + 2 -> "path[2]"
+
+// Reads a whole file and parses it; on failure records the error (with the line
+// and column of bad JSON) and returns a discarded value.
+Json ReadJsonFile(const std::filesystem::path& file, std::vector<ContentError>& errors);
+
+class Reader {
+ public:
+  Reader(std::string file, std::vector<ContentError>& errors) : file_(std::move(file)), errors_(&errors) {}
+
+  // The object that following errors belong to ("" for none).
+  void SetObject(std::string object) { object_ = std::move(object); }
+  void Error(std::string field, std::string message);
+  // "expected <what>, found <the value as written, shortened>"
+  void TypeError(std::string_view field, std::string_view expected, const Json& found);
+  size_t errorCount() const { return errors_->size(); }
+  const std::string& file() const { return file_; }
+
+  // True when `value` is a JSON object; reports every key outside `allowed`.
+  bool Keys(const Json& value, std::string_view field, std::initializer_list<std::string_view> allowed);
+  static const Json* Member(const Json& object, std::string_view key);
+
+  bool Int(const Json& value, std::string_view field, int32_t& out);
+  bool Float(const Json& value, std::string_view field, float& out);
+  bool Bool(const Json& value, std::string_view field, bool& out);
+  bool String(const Json& value, std::string_view field, std::string& out);
+  bool StringList(const Json& value, std::string_view field, std::vector<std::string>& out);
+  bool ReadVec2(const Json& value, std::string_view field, Vec2& out);
+  bool ReadVec3(const Json& value, std::string_view field, Vec3& out);  // 2 numbers keep out.z
+  bool ReadColor(const Json& value, std::string_view field, Color& out);
+  // A number in [low, high]; used for fractions, sizes, rates and durations.
+  bool NumberIn(const Json& value, std::string_view field, double low, double high, double& out);
+  bool FloatIn(const Json& value, std::string_view field, float low, float high, float& out);
+
+ private:
+  bool Numbers(const Json& value, std::string_view field, size_t least, size_t most, float* out);
+  std::string file_;
+  std::string object_;
+  std::vector<ContentError>* errors_;
+};
+
+}  // namespace hangar::content

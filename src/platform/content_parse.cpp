@@ -1,0 +1,500 @@
+// Parsing and checking of one scene file into SceneContent.
+#include <charconv>
+#include <unordered_map>
+
+#include "platform/content.h"
+#include "platform/content_json.h"
+
+namespace hangar {
+namespace {
+
+using content::Indexed;
+using content::Join;
+using content::Json;
+
+// An object field whose name is resolved once every object of the file is known.
+struct PendingReference {
+  size_t object;
+  size_t component;
+  size_t field;
+  std::string label;  // the referring object, for errors
+  std::string path;   // the field, for errors
+};
+
+class SceneParser {
+ public:
+  SceneParser(const std::filesystem::path& file, const ComponentRegistry& registry, std::vector<ContentError>& errors)
+      : registry_(registry), read_(file.string(), errors) {}
+
+  void Parse(const Json& root, SceneContent& scene) {
+    scene_ = &scene;
+    if (!read_.Keys(root, "", {"scene", "art", "objects"})) return;
+    if (const Json* name = Reader::Member(root, "scene")) {
+      std::string given;
+      if (read_.String(*name, "scene", given) && !scene.name.empty() && given != scene.name)
+        read_.Error("scene", "\"" + given + "\" does not match the file name's \"" + scene.name + "\"");
+    }
+    if (const Json* art = Reader::Member(root, "art")) ParseArtTable(*art);
+    if (const Json* objects = Reader::Member(root, "objects")) {
+      if (!objects->is_array()) {
+        read_.Error("objects", "expected a list of objects");
+        return;
+      }
+      for (size_t i = 0; i < objects->size(); ++i) ParseObject((*objects)[i], i);
+    }
+    read_.SetObject("");
+    ResolveReferences();
+  }
+
+ private:
+  using Reader = content::Reader;
+
+  // ---- art
+
+  void ParseArtTable(const Json& table) {
+    if (!table.is_object()) {
+      read_.Error("art", "expected an object of named art");
+      return;
+    }
+    for (const auto& [name, entry] : table.items()) {
+      const std::string field = Join("art", name);
+      if (!read_.Keys(entry, field, {"frames"})) continue;
+      const Json* frames = Reader::Member(entry, "frames");
+      if (!frames || !frames->is_object() || frames->empty()) {
+        read_.Error(Join(field, "frames"), "expected an object of one or more named frames");
+        continue;
+      }
+      auto art = std::make_shared<Art>();
+      for (const auto& [frameName, shapes] : frames->items()) {
+        art->frameNames.push_back(frameName);
+        art->frames[frameName] = ParseFrame(shapes, Join(Join(field, "frames"), frameName));
+      }
+      scene_->art[name] = std::move(art);
+    }
+  }
+
+  ArtFrame ParseFrame(const Json& shapes, const std::string& field) {
+    ArtFrame frame;
+    if (!shapes.is_array()) {
+      read_.Error(field, "expected a list of shapes");
+      return frame;
+    }
+    for (size_t i = 0; i < shapes.size(); ++i) frame.shapes.push_back(ParseShape(shapes[i], Indexed(field, i)));
+    return frame;
+  }
+
+  Shape ParseShape(const Json& value, const std::string& field) {
+    static constexpr std::pair<std::string_view, Shape::Kind> kKinds[] = {{"rect", Shape::Kind::Rect},
+                                                                          {"ellipse", Shape::Kind::Ellipse},
+                                                                          {"polygon", Shape::Kind::Polygon},
+                                                                          {"line", Shape::Kind::Line},
+                                                                          {"text", Shape::Kind::Text}};
+    Shape shape;
+    if (!value.is_object()) {
+      read_.TypeError(field, "a shape", value);
+      return shape;
+    }
+    std::string_view kindKey;
+    int kinds = 0;
+    for (const auto& [key, kind] : kKinds)
+      if (Reader::Member(value, key)) {
+        kindKey = key;
+        shape.kind = kind;
+        ++kinds;
+      }
+    if (kinds != 1) {
+      read_.Error(field, "a shape needs exactly one of \"rect\", \"ellipse\", \"polygon\", \"line\", \"text\"");
+      return shape;
+    }
+    const Json& body = *Reader::Member(value, kindKey);
+    const std::string bodyField = Join(field, kindKey);
+    switch (shape.kind) {
+      case Shape::Kind::Rect:
+      case Shape::Kind::Ellipse:
+        read_.Keys(value, field, {kindKey, "fill", "outline", "width"});
+        if (shape.kind == Shape::Kind::Rect ? !read_.Keys(body, bodyField, {"center", "size", "radius"})
+                                            : !read_.Keys(body, bodyField, {"center", "size"}))
+          break;
+        if (const Json* v = Reader::Member(body, "center")) read_.ReadVec2(*v, Join(bodyField, "center"), shape.center);
+        if (const Json* v = Reader::Member(body, "size")) read_.ReadVec2(*v, Join(bodyField, "size"), shape.size);
+        if (const Json* v = Reader::Member(body, "radius"))
+          read_.FloatIn(*v, Join(bodyField, "radius"), 0, 1000, shape.cornerRadius);
+        break;
+      case Shape::Kind::Polygon:
+        read_.Keys(value, field, {kindKey, "fill", "outline", "width"});
+        ParsePoints(body, bodyField, 3, shape.points);
+        break;
+      case Shape::Kind::Line:
+        read_.Keys(value, field, {kindKey, "outline", "width"});
+        ParsePoints(body, bodyField, 2, shape.points);
+        if (!Reader::Member(value, "outline")) read_.Error(Join(field, "outline"), "a line needs an outline colour");
+        break;
+      case Shape::Kind::Text:
+        read_.Keys(value, field, {kindKey, "center", "height", "fill", "outline", "width"});
+        read_.String(body, bodyField, shape.text);
+        if (const Json* v = Reader::Member(value, "center")) read_.ReadVec2(*v, Join(field, "center"), shape.center);
+        if (const Json* v = Reader::Member(value, "height"))
+          read_.FloatIn(*v, Join(field, "height"), 0, 1000, shape.size.y);
+        break;
+    }
+    if (const Json* v = Reader::Member(value, "fill")) read_.ReadColor(*v, Join(field, "fill"), shape.fill);
+    if (const Json* v = Reader::Member(value, "outline")) read_.ReadColor(*v, Join(field, "outline"), shape.outline);
+    if (const Json* v = Reader::Member(value, "width"))
+      read_.FloatIn(*v, Join(field, "width"), 0, 1000, shape.outlineWidth);
+    return shape;
+  }
+
+  void ParsePoints(const Json& value, const std::string& field, size_t least, std::vector<Vec2>& out) {
+    if (!value.is_array() || value.size() < least) {
+      read_.Error(field, "expected a list of at least " + std::to_string(least) + " points");
+      return;
+    }
+    out.resize(value.size());
+    for (size_t i = 0; i < value.size(); ++i) read_.ReadVec2(value[i], Indexed(field, i), out[i]);
+  }
+
+  // ---- objects
+
+  void ParseObject(const Json& value, size_t index) {
+    ObjectSpec& spec = scene_->objects.emplace_back();
+    const Json* name = value.is_object() ? Reader::Member(value, "name") : nullptr;
+    const bool named = name && name->is_string() && !name->get<std::string>().empty();
+    label_ = named ? name->get<std::string>() : Indexed("objects", index);
+    read_.SetObject(label_);
+    faultyArt_ = false;
+    if (!read_.Keys(value, "",
+                    {"name", "parent", "position", "rotation", "scale", "active", "survive", "sprite", "animation",
+                     "collider", "audio", "particles", "camera", "path", "components"}))
+      return;
+    if (!named) read_.Error("name", "every object needs a non-empty string name");
+    spec.name = named ? name->get<std::string>() : std::string();
+
+    if (const Json* v = Reader::Member(value, "parent")) {
+      std::string parent;
+      if (read_.String(*v, "parent", parent)) {
+        auto it = firstByName_.find(parent);
+        if (it == firstByName_.end())
+          read_.Error("parent", "no object \"" + parent + "\" earlier in the file");
+        else
+          spec.parent = it->second;
+      }
+    }
+    if (const Json* v = Reader::Member(value, "position")) read_.ReadVec3(*v, "position", spec.position);
+    if (const Json* v = Reader::Member(value, "rotation")) read_.ReadVec3(*v, "rotation", spec.rotation);
+    if (const Json* v = Reader::Member(value, "scale")) read_.ReadVec3(*v, "scale", spec.scale);
+    if (const Json* v = Reader::Member(value, "active")) read_.Bool(*v, "active", spec.active);
+    if (const Json* v = Reader::Member(value, "survive")) {
+      if (read_.Bool(*v, "survive", spec.survive) && spec.survive && spec.parent >= 0)
+        read_.Error("survive", "only a top-level object can survive scene loads");
+    }
+    if (const Json* v = Reader::Member(value, "sprite")) ParseSprite(*v, spec);
+    if (const Json* v = Reader::Member(value, "animation")) ParseAnimation(*v, spec);
+    if (const Json* v = Reader::Member(value, "collider")) ParseCollider(*v, spec);
+    if (const Json* v = Reader::Member(value, "audio")) ParseAudio(*v, spec);
+    if (const Json* v = Reader::Member(value, "particles")) ParseParticles(*v, spec);
+    if (const Json* v = Reader::Member(value, "camera")) ParseCamera(*v, spec);
+    if (const Json* v = Reader::Member(value, "path")) ParsePath(*v, spec);
+    if (const Json* v = Reader::Member(value, "components")) ParseComponents(*v, index, spec);
+
+    if (named) firstByName_.emplace(spec.name, static_cast<int>(index));
+  }
+
+  void ParseSprite(const Json& value, ObjectSpec& spec) {
+    Sprite& sprite = spec.sprite.emplace();
+    if (!read_.Keys(value, "sprite", {"art", "frame", "shapes", "color", "order", "fill"})) return;
+    const Json* artName = Reader::Member(value, "art");
+    const Json* shapes = Reader::Member(value, "shapes");
+    std::string name;
+    if (artName && shapes) {
+      read_.Error("sprite.shapes", "give either \"art\" or \"shapes\", not both");
+    } else if (artName && read_.String(*artName, "sprite.art", name)) {
+      auto it = scene_->art.find(name);
+      if (it == scene_->art.end()) {
+        read_.Error("sprite.art", "unknown art \"" + name + "\"");
+      } else {
+        sprite.art = it->second;
+      }
+    } else if (shapes) {
+      auto art = std::make_shared<Art>();
+      art->frameNames.push_back("default");
+      art->frames["default"] = ParseFrame(*shapes, "sprite.shapes");
+      sprite.art = std::move(art);
+      name = "(inline)";
+    }
+    faultyArt_ = artName && !sprite.art;
+    if (const Json* v = Reader::Member(value, "frame")) {
+      std::string frame;
+      if (read_.String(*v, "sprite.frame", frame)) {
+        if (!sprite.art) {
+          if (!artName) read_.Error("sprite.frame", "a frame needs \"art\" or \"shapes\"");
+        } else if (const int number = sprite.art->FrameNumber(frame); number < 0) {
+          read_.Error("sprite.frame", "art \"" + name + "\" has no frame \"" + frame + "\"");
+        } else {
+          sprite.frame = number;
+        }
+      }
+    }
+    if (const Json* v = Reader::Member(value, "color")) read_.ReadColor(*v, "sprite.color", sprite.color);
+    if (const Json* v = Reader::Member(value, "order")) read_.Int(*v, "sprite.order", sprite.sortingOrder);
+    if (const Json* v = Reader::Member(value, "fill")) read_.FloatIn(*v, "sprite.fill", 0, 1, sprite.fillAmount);
+  }
+
+  void ParseAnimation(const Json& value, ObjectSpec& spec) {
+    SpriteAnimation& animation = spec.animation.emplace();
+    if (!read_.Keys(value, "animation", {"frames", "fps", "playOnStart"})) return;
+    if (const Json* v = Reader::Member(value, "fps"))
+      read_.FloatIn(*v, "animation.fps", 0.001f, 1000, animation.framesPerSecond);
+    if (const Json* v = Reader::Member(value, "playOnStart"))
+      read_.Bool(*v, "animation.playOnStart", animation.playOnStart);
+    std::vector<std::string> frames;
+    const Json* v = Reader::Member(value, "frames");
+    if (!v || !read_.StringList(*v, "animation.frames", frames)) return;
+    const Art* art = spec.sprite && spec.sprite->art ? spec.sprite->art.get() : nullptr;
+    if (!art) {
+      if (!faultyArt_) read_.Error("animation", "an animation needs a sprite with art");
+      return;
+    }
+    for (size_t i = 0; i < frames.size(); ++i) {
+      const int number = art->FrameNumber(frames[i]);
+      if (number < 0)
+        read_.Error(Indexed("animation.frames", i), "the sprite's art has no frame \"" + frames[i] + "\"");
+      animation.frames.push_back(number);
+    }
+  }
+
+  void ParseCollider(const Json& value, ObjectSpec& spec) {
+    BoxCollider& collider = spec.collider.emplace();
+    if (!read_.Keys(value, "collider", {"size", "center", "enabled"})) return;
+    if (const Json* v = Reader::Member(value, "size")) read_.ReadVec3(*v, "collider.size", collider.size);
+    if (const Json* v = Reader::Member(value, "center")) read_.ReadVec3(*v, "collider.center", collider.center);
+    if (const Json* v = Reader::Member(value, "enabled")) read_.Bool(*v, "collider.enabled", collider.enabled);
+  }
+
+  void ParseAudio(const Json& value, ObjectSpec& spec) {
+    AudioSpec& audio = spec.audio.emplace();
+    if (!read_.Keys(value, "audio", {"clip", "loop", "playOnAwake"})) return;
+    if (const Json* v = Reader::Member(value, "loop")) read_.Bool(*v, "audio.loop", audio.loop);
+    if (const Json* v = Reader::Member(value, "playOnAwake")) read_.Bool(*v, "audio.playOnAwake", audio.playOnAwake);
+    const Json* clip = Reader::Member(value, "clip");
+    if (!clip || !read_.Keys(*clip, "audio.clip", {"kind", "frequency", "endFrequency", "volume", "length"})) return;
+    ClipDescription& c = audio.clip;
+    if (const Json* v = Reader::Member(*clip, "kind")) {
+      std::string kind;
+      if (read_.String(*v, "audio.clip.kind", kind)) {
+        if (kind == "tone")
+          c.kind = ClipDescription::Kind::Tone;
+        else if (kind == "noise")
+          c.kind = ClipDescription::Kind::Noise;
+        else if (kind == "chirp")
+          c.kind = ClipDescription::Kind::Chirp;
+        else
+          read_.Error("audio.clip.kind", "expected \"tone\", \"noise\" or \"chirp\"");
+      }
+    }
+    if (const Json* v = Reader::Member(*clip, "frequency"))
+      read_.FloatIn(*v, "audio.clip.frequency", 1, 30000, c.frequency);
+    if (const Json* v = Reader::Member(*clip, "endFrequency"))
+      read_.FloatIn(*v, "audio.clip.endFrequency", 1, 30000, c.endFrequency);
+    if (const Json* v = Reader::Member(*clip, "volume")) read_.FloatIn(*v, "audio.clip.volume", 0, 1, c.volume);
+    if (const Json* v = Reader::Member(*clip, "length")) read_.NumberIn(*v, "audio.clip.length", 0.001, 3600, c.length);
+  }
+
+  void ParseParticles(const Json& value, ObjectSpec& spec) {
+    ParticlesSpec& p = spec.particles.emplace();
+    if (!read_.Keys(value, "particles", {"color", "count", "speed", "duration", "loop", "playOnAwake", "order"}))
+      return;
+    if (const Json* v = Reader::Member(value, "color")) read_.ReadColor(*v, "particles.color", p.startColor);
+    if (const Json* v = Reader::Member(value, "count"); v && read_.Int(*v, "particles.count", p.count) && p.count < 0)
+      read_.Error("particles.count", "expected a count of 0 or more");
+    if (const Json* v = Reader::Member(value, "speed")) read_.Float(*v, "particles.speed", p.speed);
+    if (const Json* v = Reader::Member(value, "duration"))
+      read_.NumberIn(*v, "particles.duration", 0.001, 3600, p.duration);
+    if (const Json* v = Reader::Member(value, "loop")) read_.Bool(*v, "particles.loop", p.loop);
+    if (const Json* v = Reader::Member(value, "playOnAwake")) read_.Bool(*v, "particles.playOnAwake", p.playOnAwake);
+    if (const Json* v = Reader::Member(value, "order")) read_.Int(*v, "particles.order", p.sortingOrder);
+  }
+
+  void ParseCamera(const Json& value, ObjectSpec& spec) {
+    Camera& camera = spec.camera.emplace();
+    if (!read_.Keys(value, "camera", {"halfHeight"})) return;
+    if (const Json* v = Reader::Member(value, "halfHeight"))
+      read_.FloatIn(*v, "camera.halfHeight", 0.001f, 1000, camera.halfHeight);
+  }
+
+  void ParsePath(const Json& value, ObjectSpec& spec) {
+    Path& path = spec.path.emplace();
+    if (!value.is_array() || value.size() < 2) {
+      read_.Error("path", "expected a list of at least 2 points");
+      return;
+    }
+    path.points.resize(value.size());
+    for (size_t i = 0; i < value.size(); ++i) read_.ReadVec3(value[i], Indexed("path", i), path.points[i]);
+  }
+
+  // ---- components
+
+  void ParseComponents(const Json& value, size_t objectIndex, ObjectSpec& spec) {
+    if (!value.is_array()) {
+      read_.Error("components", "expected a list of components");
+      return;
+    }
+    for (size_t i = 0; i < value.size(); ++i) {
+      const std::string field = Indexed("components", i);
+      if (!read_.Keys(value[i], field, {"class", "fields"})) continue;
+      const Json* classValue = Reader::Member(value[i], "class");
+      std::string className;
+      if (!classValue) {
+        read_.Error(Join(field, "class"), "missing");
+        continue;
+      }
+      if (!read_.String(*classValue, Join(field, "class"), className)) continue;
+      const ClassInfo* info = registry_.Find(className);
+      if (!info) {
+        read_.Error(Join(field, "class"), "unknown class \"" + className + "\"");
+        continue;
+      }
+      if (!info->create || !info->create()) {
+        read_.Error(Join(field, "class"), "class \"" + className + "\" is abstract and cannot be attached");
+        continue;
+      }
+      ComponentSpec& component = spec.components.emplace_back();
+      component.info = info;
+      if (const Json* fields = Reader::Member(value[i], "fields"))
+        ParseFields(*fields, Join(field, "fields"), className, objectIndex, spec.components.size() - 1, component);
+    }
+  }
+
+  void ParseFields(const Json& fields, const std::string& field, const std::string& className, size_t objectIndex,
+                   size_t componentIndex, ComponentSpec& component) {
+    if (!fields.is_object()) {
+      read_.Error(field, "expected an object of field values");
+      return;
+    }
+    for (const auto& [key, value] : fields.items()) {
+      const std::string path = Join(className, key);
+      const FieldEntry* entry = component.info->FindField(key);
+      if (!entry) {
+        read_.Error(path, "class \"" + className + "\" has no field \"" + key + "\"");
+        continue;
+      }
+      std::optional<FieldValue> read = ReadField(*entry, value, path);
+      if (!read) continue;
+      if (entry->type == FieldType::Object)
+        pending_.push_back({objectIndex, componentIndex, component.fields.size(), label_, path});
+      component.fields.push_back({entry, std::move(*read), -1});
+    }
+  }
+
+  std::optional<FieldValue> ReadField(const FieldEntry& entry, const Json& value, const std::string& path) {
+    switch (entry.type) {
+      case FieldType::Int: {
+        int32_t v = 0;
+        if (read_.Int(value, path, v)) return v;
+        break;
+      }
+      case FieldType::Float: {
+        float v = 0;
+        if (read_.Float(value, path, v)) return v;
+        break;
+      }
+      case FieldType::Bool: {
+        bool v = false;
+        if (read_.Bool(value, path, v)) return v;
+        break;
+      }
+      case FieldType::String: {
+        std::string v;
+        if (read_.String(value, path, v)) return v;
+        break;
+      }
+      case FieldType::Vec2: {
+        Vec2 v;
+        if (read_.ReadVec2(value, path, v)) return v;
+        break;
+      }
+      case FieldType::Vec3: {
+        Vec3 v;
+        if (read_.ReadVec3(value, path, v)) return v;
+        break;
+      }
+      case FieldType::Color: {
+        Color v;
+        if (read_.ReadColor(value, path, v)) return v;
+        break;
+      }
+      case FieldType::Object: {
+        if (!value.is_string() || value.get<std::string>().empty()) {
+          read_.Error(path, "expected the name of an object in this scene");
+          break;
+        }
+        return ObjectRef{value.get<std::string>(), 0};
+      }
+      case FieldType::StringList: {
+        std::vector<std::string> v;
+        if (read_.StringList(value, path, v)) return v;
+        break;
+      }
+    }
+    return std::nullopt;
+  }
+
+  void ResolveReferences() {
+    for (const PendingReference& ref : pending_) {
+      FieldSpec& field = spec(ref.object).components[ref.component].fields[ref.field];
+      const std::string& target = std::get<ObjectRef>(field.value).name;
+      auto it = firstByName_.find(target);
+      if (it == firstByName_.end()) {
+        read_.SetObject(ref.label);
+        read_.Error(ref.path, "no object \"" + target + "\" in this scene");
+        continue;
+      }
+      field.objectIndex = it->second;
+    }
+    read_.SetObject("");
+  }
+
+  ObjectSpec& spec(size_t index) { return scene_->objects[index]; }
+
+  const ComponentRegistry& registry_;
+  Reader read_;
+  SceneContent* scene_ = nullptr;
+  std::unordered_map<std::string, int> firstByName_;
+  std::vector<PendingReference> pending_;
+  std::string label_;       // the current object, as errors name it
+  bool faultyArt_ = false;  // the current sprite's art is missing, and that has been reported
+};
+
+// "4-molding" -> 4 and "molding"; false when the name has another form.
+bool SplitFileName(const std::filesystem::path& file, int& index, std::string& slug) {
+  const std::string stem = file.stem().string();
+  const size_t dash = stem.find('-');
+  if (file.extension() != ".json" || dash == std::string::npos || dash + 1 == stem.size()) return false;
+  const char* end = stem.data() + dash;
+  const auto [stop, fault] = std::from_chars(stem.data(), end, index);
+  if (dash == 0 || fault != std::errc() || stop != end || index < 0) return false;
+  slug = stem.substr(dash + 1);
+  return true;
+}
+
+}  // namespace
+
+int SceneContent::Find(std::string_view objectName) const {
+  for (size_t i = 0; i < objects.size(); ++i)
+    if (objects[i].name == objectName) return static_cast<int>(i);
+  return -1;
+}
+
+std::variant<SceneContent, std::vector<ContentError>> ParseScene(const std::filesystem::path& file,
+                                                                 const ComponentRegistry& registry) {
+  std::vector<ContentError> errors;
+  SceneContent scene;
+  scene.path = file.string();
+  if (!SplitFileName(file, scene.buildIndex, scene.name))
+    errors.push_back({scene.path, "", "", "the file name must read <build index>-<name>.json"});
+  const Json root = content::ReadJsonFile(file, errors);
+  if (!root.is_discarded()) SceneParser(file, registry, errors).Parse(root, scene);
+  if (!errors.empty()) return errors;
+  return scene;
+}
+
+}  // namespace hangar
