@@ -1,0 +1,10 @@
+#include "shell/game_manager.h"
+
+namespace hangar {
+
+GameManager& GameManager::Instance() {
+  static GameManager instance;
+  return instance;
+}
+
+}  // namespace hangar

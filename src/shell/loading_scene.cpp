@@ -1,0 +1,53 @@
+#include "shell/loading_scene.h"
+
+#include "shell/game_manager.h"
+#include "shell/mob_ads_network.h"
+
+namespace hangar {
+
+namespace {
+constexpr double kHalfSeconds = 2;
+}  // namespace
+
+void LoadingScene::Start() {
+  if (world().device().reachability != Reachability::None) {
+    SetActive("loadingAd", true);
+    SetActive("loading", false);
+  }
+  FillBarFilling();
+}
+
+void LoadingScene::FillBarFilling() {
+  Object* bar = Find("fillBar");
+  if (!bar) return;
+  if (Sprite* sprite = bar->sprite()) sprite->fillAmount = 0;
+  Fill("fillBar", 0.5f, kHalfSeconds).Ease(Ease::Linear).Then("CountPass");
+}
+
+void LoadingScene::CountPass() {
+  GameManager& game = GameManager::Instance();
+  ++game.AdCounter;
+  if ((game.AdCounter & 1) == 0) {
+    if (MobAdsNetwork::instance) {
+      MobAdsNetwork::instance->ShowInterstitial();
+    } else {
+      world().ContentFault("LoadingScene: no advertising service to show an interstitial");
+    }
+  }
+  ComplateLoading();
+}
+
+void LoadingScene::ComplateLoading() {
+  Fill("fillBar", 1, kHalfSeconds).Ease(Ease::Linear).Then("LoadChosenScene");
+}
+
+void LoadingScene::LoadChosenScene() { LoadScene(GameManager::Instance().sceneNumber); }
+
+HANGAR_CLASS_INFO(LoadingScene,
+                  .steps = {HANGAR_STEP(LoadingScene, FillBarFilling), HANGAR_STEP(LoadingScene, CountPass),
+                            HANGAR_STEP(LoadingScene, ComplateLoading),
+                            HANGAR_STEP(LoadingScene, LoadChosenScene)},
+                  .fields = {},
+                  .uses = {{.name = "fillBar"}, {.name = "loading"}, {.name = "loadingAd"}});
+
+}  // namespace hangar

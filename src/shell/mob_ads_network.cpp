@@ -1,0 +1,273 @@
+#include "shell/mob_ads_network.h"
+
+namespace hangar {
+
+namespace {
+
+// Who registered an SDK callback. The callback acts only while that service is
+// still the live one: the SDK may report long after a scene load or the
+// service's end.
+class Owner {
+ public:
+  explicit Owner(const MobAdsNetwork& service) : world_(&service.world()), id_(service.id()) {}
+  MobAdsNetwork* Get() const {
+    MobAdsNetwork* live = MobAdsNetwork::instance;
+    return live && live->id() == id_ && &live->world() == world_ ? live : nullptr;
+  }
+
+ private:
+  const World* world_;
+  ComponentId id_;
+};
+
+std::function<void()> LogLine(Owner owner, std::string line) {
+  return [owner, line = std::move(line)] {
+    if (MobAdsNetwork* service = owner.Get()) service->world().Log(line);
+  };
+}
+
+std::function<void(const std::string&)> LogMessage(Owner owner, std::string prefix) {
+  return [owner, prefix = std::move(prefix)](const std::string& message) {
+    if (MobAdsNetwork* service = owner.Get()) service->world().Log(prefix + message);
+  };
+}
+
+void Unregister(ads::Interstitial& ad) {
+  ad.onLoaded = nullptr;
+  ad.onFailedToLoad = nullptr;
+  ad.onOpening = nullptr;
+  ad.onClosed = nullptr;
+  ad.onLeftApplication = nullptr;
+}
+
+void Unregister(ads::RewardedAd& ad) {
+  ad.onLoaded = nullptr;
+  ad.onFailedToLoad = nullptr;
+  ad.onOpening = nullptr;
+  ad.onFailedToShow = nullptr;
+  ad.onUserEarnedReward = nullptr;
+  ad.onClosed = nullptr;
+}
+
+// Calls a callback through a copy, so that it may replace itself while it runs.
+void Call(const std::function<void()>& callback) {
+  if (!callback) return;
+  std::function<void()> running = callback;
+  running();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void MobAdsNetwork::Awake() {
+  if (instance) {
+    object().Destroy();
+    return;
+  }
+  instance = this;
+  object().SurviveLoads();
+}
+
+void MobAdsNetwork::Start() {
+  if (initialized) return;
+  if (PackageName.empty()) {
+    Log("Enter a valid package name in inspector view!");
+  } else {
+    Log("Package Name IS :" + PackageName);
+  }
+}
+
+void MobAdsNetwork::OnDestroy() {
+  if (instance != this) return;
+  instance = nullptr;
+  // The ads go with the service; released ads get no further callbacks.
+  bannerView.reset();
+  interstitial.reset();
+  rewardedAd.reset();
+}
+
+void MobAdsNetwork::InitializeAds() {
+  if (initialized) return;
+  ads::Sdk* sdk = world().ads();
+  if (!sdk) {
+    world().Emit(EventKind::Fault, "MobAdsNetwork: no advertising SDK, ads stay off");
+    return;
+  }
+  sdk->Initialize([owner = Owner(*this)] {
+    if (MobAdsNetwork* service = owner.Get()) service->OnInitializationComplete();
+  });
+}
+
+void MobAdsNetwork::OnInitializationComplete() {
+  if (initialized) return;
+  initialized = true;
+  if (intersitialUsed) LoadInterstitial(0);
+  if (bannerUsed) loadBanner();
+  if (rewardedAdUsed) CreateAndLoadRewardedAd();
+  interstitialCounter = 0;
+  if (ads::Sdk* sdk = world().ads()) sdk->SetPauseWhileFullScreen(true);
+}
+
+ads::AdRequest MobAdsNetwork::CreateAdRequest() const {
+  const int32_t consent = Pref("ConsentSet");
+  ads::AdRequest request;
+  request.AddKeyword("game");
+  if (consent != 1) request.AddExtra("npa", "1");
+  return request;
+}
+
+// ---------------------------------------------------------------- banner
+
+void MobAdsNetwork::loadBanner() {
+  ads::Sdk* sdk = world().ads();
+  if (!sdk) return;
+  if (bannerView) bannerView->Destroy();
+  bannerView = sdk->CreateBanner(BannerID, ads::BannerSize::AdaptiveFullWidth, ads::BannerPosition::Top);
+  RegisterBannerHandlers(*bannerView);
+  bannerView->Load(CreateAdRequest());
+}
+
+void MobAdsNetwork::RegisterBannerHandlers(ads::BannerView& ad) {
+  const Owner owner(*this);
+  ad.onLoaded = LogLine(owner, "HandleAdLoaded event received");
+  ad.onFailedToLoad = LogMessage(owner, "HandleFailedToReceiveAd event received with message: ");
+  ad.onOpening = LogLine(owner, "HandleAdOpened event received");
+  ad.onClosed = LogLine(owner, "HandleAdClosed event received");
+  ad.onLeftApplication = LogLine(owner, "HandleAdLeftApplication event received");
+}
+
+void MobAdsNetwork::showBanner() {
+  if (bannerView) bannerView->Show();
+}
+
+void MobAdsNetwork::HideBanner() {
+  if (bannerView) bannerView->Hide();
+}
+
+// ---------------------------------------------------------------- interstitials
+
+void MobAdsNetwork::LoadInterstitial(int32_t index) {
+  if (InterstitialIds.empty()) {
+    world().ContentFault("MobAdsNetwork: InterstitialIds is empty, no interstitial can load");
+    return;
+  }
+  if (index < 0 || static_cast<size_t>(index) >= InterstitialIds.size()) {
+    LoadInterstitial();
+    return;
+  }
+  ads::Sdk* sdk = world().ads();
+  if (!sdk) return;
+  if (interstitial) interstitial->Destroy();
+  interstitial = sdk->CreateInterstitial(InterstitialIds[static_cast<size_t>(index)]);
+  RegisterInterstitialHandlers(*interstitial);
+  interstitial->Load(CreateAdRequest());
+}
+
+void MobAdsNetwork::LoadInterstitial() {
+  ++interstitialCounter;
+  if (interstitialCounter < 0 || static_cast<size_t>(interstitialCounter) >= InterstitialIds.size())
+    interstitialCounter = 0;
+  LoadInterstitial(interstitialCounter);
+}
+
+void MobAdsNetwork::RegisterInterstitialHandlers(ads::Interstitial& ad) {
+  const Owner owner(*this);
+  ad.onLoaded = LogLine(owner, "HandleInterstitialLoaded event received");
+  ad.onOpening = LogLine(owner, "HandleInterstitialOpened event received");
+  ad.onLeftApplication = LogLine(owner, "HandleInterstitialLeftApplication event received");
+  // `ad` outlives its handlers: they are its own members, and a destroyed ad gets no callbacks.
+  ad.onFailedToLoad = [owner, &ad](const std::string& message) {
+    MobAdsNetwork* service = owner.Get();
+    if (!service) return;
+    service->Log("HandleInterstitialFailedToLoad event received with message: " + message);
+    Unregister(ad);
+    service->LoadInterstitial();
+  };
+  ad.onClosed = [owner, &ad] {
+    MobAdsNetwork* service = owner.Get();
+    if (!service) return;
+    service->Log("HandleInterstitialClosed event received");
+    Unregister(ad);
+    service->LoadInterstitial();
+  };
+}
+
+void MobAdsNetwork::ShowInterstitial() {
+  if (interstitial && interstitial->IsLoaded()) interstitial->Show();
+}
+
+// ---------------------------------------------------------------- rewarded
+
+void MobAdsNetwork::CreateAndLoadRewardedAd() {
+  ads::Sdk* sdk = world().ads();
+  if (!sdk) return;
+  rewardedAd = sdk->CreateRewarded(RewardedVideoId);
+  RegisterRewardedHandlers(*rewardedAd);
+  rewardedAd->Load(CreateAdRequest());
+}
+
+void MobAdsNetwork::RegisterRewardedHandlers(ads::RewardedAd& ad) {
+  const Owner owner(*this);
+  ad.onLoaded = LogLine(owner, "RewardedAdLoaded event received");
+  ad.onOpening = LogLine(owner, "RewardedAdOpening event received");
+  ad.onUserEarnedReward = [owner] {
+    if (MobAdsNetwork* service = owner.Get()) service->HandleUserEarnedReward();
+  };
+  ad.onFailedToLoad = [owner, &ad](const std::string& message) {
+    MobAdsNetwork* service = owner.Get();
+    if (!service) return;
+    Unregister(ad);
+    service->CreateAndLoadRewardedAd();
+    service->Log("RewardedAdFailedToLoad event received with message: " + message);
+  };
+  ad.onFailedToShow = [owner, &ad](const std::string& message) {
+    MobAdsNetwork* service = owner.Get();
+    if (!service) return;
+    Unregister(ad);
+    Call(service->failAction);
+    service->CreateAndLoadRewardedAd();
+    service->Log("RewardedAdFailedToShow event received with message: " + message);
+  };
+  ad.onClosed = [owner, &ad] {
+    MobAdsNetwork* service = owner.Get();
+    if (!service) return;
+    Unregister(ad);
+    service->CreateAndLoadRewardedAd();
+    service->Log("RewardedAdClosed event received");
+  };
+}
+
+void MobAdsNetwork::HandleUserEarnedReward() { Call(successAction); }
+
+void MobAdsNetwork::ShowRewardedAd(std::function<void()> success, std::function<void()> failure) {
+  successAction = std::move(success);
+  failAction = std::move(failure);
+  if (!rewardedAd) {
+    Call(failAction);
+    return;
+  }
+  if (rewardedAd->IsLoaded()) {
+    rewardedAd->Show();
+  } else {
+    Call(failAction);
+    Log("Rewarded ad is not ready yet");
+  }
+}
+
+// ---------------------------------------------------------------- store page
+
+void MobAdsNetwork::RateUs() { world().OpenAddress("market://details?id=" + PackageName); }
+
+HANGAR_CLASS_INFO(MobAdsNetwork,
+                  .steps = {HANGAR_STEP(MobAdsNetwork, InitializeAds), HANGAR_STEP(MobAdsNetwork, showBanner),
+                            HANGAR_STEP(MobAdsNetwork, HideBanner), HANGAR_STEP(MobAdsNetwork, ShowInterstitial),
+                            HANGAR_STEP(MobAdsNetwork, RateUs), HANGAR_STEP(MobAdsNetwork, loadBanner),
+                            HANGAR_STEP(MobAdsNetwork, CreateAndLoadRewardedAd)},
+                  .fields = {HANGAR_FIELD(MobAdsNetwork, BannerID), HANGAR_FIELD(MobAdsNetwork, RewardedVideoId),
+                             HANGAR_FIELD(MobAdsNetwork, PackageName), HANGAR_FIELD(MobAdsNetwork, InterstitialIds),
+                             HANGAR_FIELD(MobAdsNetwork, bannerUsed), HANGAR_FIELD(MobAdsNetwork, intersitialUsed),
+                             HANGAR_FIELD(MobAdsNetwork, rewardedAdUsed)},
+                  .uses = {});
+
+}  // namespace hangar

@@ -1,0 +1,71 @@
+#pragma once
+// The advertising service: one scene object, kept across scene loads, that
+// wraps the advertising SDK (World::ads()). After InitializeAds it keeps one
+// banner, one interstitial and one rewarded ad loading or loaded: every close
+// or failure starts the next load at once. Interstitials take their unit
+// identifiers from InterstitialIds in turn.
+//
+// A second service object (the splash holds one and is loaded again when the
+// player goes home) destroys itself as it wakes; the first keeps its state.
+// Every SDK callback checks that the service that asked is still the live one,
+// so a result arriving after it is gone does nothing.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ad_sdk.h"
+#include "platform/script.h"
+
+namespace hangar {
+
+class MobAdsNetwork : public Script {
+  HANGAR_CLASS(MobAdsNetwork)
+ public:
+  // Settings: the scene content gives the real values.
+  std::string BannerID = "sim-banner-test";
+  std::string RewardedVideoId = "sim-rewarded-test";
+  std::string PackageName;
+  std::vector<std::string> InterstitialIds = {"sim-interstitial-test"};
+
+  int32_t interstitialCounter = -1;   // index of the interstitial identifier last loaded
+  bool initialized = false;           // the SDK reported its initialization complete
+  bool bannerUsed = true;
+  bool intersitialUsed = true;
+  bool rewardedAdUsed = true;
+  std::function<void()> successAction, failAction;   // of the last rewarded request
+
+  static inline MobAdsNetwork* instance = nullptr;
+  static inline std::shared_ptr<ads::BannerView> bannerView;
+  static inline std::shared_ptr<ads::Interstitial> interstitial;
+  static inline std::shared_ptr<ads::RewardedAd> rewardedAd;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void InitializeAds();
+  void showBanner();
+  void HideBanner();
+  void ShowInterstitial();
+  void ShowRewardedAd(std::function<void()> success, std::function<void()> failure);
+  void RateUs();
+
+  void LoadInterstitial(int32_t index);
+  void LoadInterstitial();   // the next identifier in turn
+  void loadBanner();
+  void CreateAndLoadRewardedAd();
+  // A fresh request: keyword "game"; "npa" = "1" (non-personalised) unless
+  // the player's "ConsentSet" reads exactly 1.
+  ads::AdRequest CreateAdRequest() const;
+
+ private:
+  void OnInitializationComplete();
+  void RegisterBannerHandlers(ads::BannerView& ad);
+  void RegisterInterstitialHandlers(ads::Interstitial& ad);
+  void RegisterRewardedHandlers(ads::RewardedAd& ad);
+  void HandleUserEarnedReward();
+};
+
+}  // namespace hangar

@@ -1,0 +1,19 @@
+#include "shell/next_scene_calling.h"
+
+#include "shell/game_manager.h"
+
+namespace hangar {
+
+namespace {
+constexpr int kLoadingScene = 1;
+}  // namespace
+
+void NExtScenceCalling::SceneNumberCalling(int32_t temp) {
+  GameManager::Instance().sceneNumber = temp;
+  LoadScene(kLoadingScene);
+}
+
+HANGAR_CLASS_INFO(NExtScenceCalling, .steps = {HANGAR_STEP(NExtScenceCalling, SceneNumberCalling)},
+                  .fields = {}, .uses = {});
+
+}  // namespace hangar
