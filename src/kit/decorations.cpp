@@ -1,0 +1,81 @@
+#include "kit/decorations.h"
+
+namespace hangar {
+
+namespace {
+
+void TurnAboutZ(Object& object, float degrees) {
+  Vec3 euler = object.localEuler();
+  euler.z += degrees;
+  object.SetLocalEuler(euler);
+}
+
+void RequireSprite(const Component& component) {
+  if (!component.object().sprite())
+    component.world().ContentFault(std::string(component.info().name) + ": object \"" + component.object().name() +
+                                   "\" has no sprite to blink");
+}
+
+}  // namespace
+
+void ButtonEffect::Start() {
+  TurnAboutZ(object(), 5);
+  Rotate(&object(), {.z = -5.0f}).Speed(45).Ease(Ease::Linear).Loop(LoopMode::PingPong);
+}
+
+void ScaleBtnEffect::Start() {
+  Scale(&object(), {1.1f, 1.1f}, 0.5).Ease(Ease::OutElastic).Loop(LoopMode::PingPong);
+}
+
+void ArrowEffect::Start() {
+  Scale(&object(), {.x = 0.98f}).Speed(0.1).Ease(Ease::Linear).Loop(LoopMode::PingPong);
+}
+
+void LoopRotate::Start() {
+  Rotate(&object(), {.z = -1080.0f}).Speed(45).Ease(Ease::Linear).Loop(LoopMode::Loop);
+}
+
+void Rotation::Start() {
+  TurnAboutZ(object(), 5);
+  Rotate(&object(), {.z = -15000.0f}).Speed(20).Ease(Ease::Linear);
+}
+
+void ReadyEffect::Start() {
+  RequireSprite(*this);
+  Cycle();
+}
+
+void ReadyEffect::Cycle() {
+  Wait(0.2, [this] {
+    ShowObject(object(), 1);
+    Wait(0.2, [this] {
+      ShowObject(object(), 0);
+      Cycle();
+    });
+  });
+}
+
+void BlinkEffect::Start() {
+  RequireSprite(*this);
+  Cycle();
+}
+
+void BlinkEffect::Cycle() {
+  ShowObject(object(), 0);
+  time = world().random().Range(0, 1);
+  Wait(time, [this] {
+    ShowObject(object(), 1);
+    time = world().random().Range(0, 1);
+    Wait(time, [this] { Cycle(); });
+  });
+}
+
+HANGAR_CLASS_INFO(ButtonEffect);
+HANGAR_CLASS_INFO(ScaleBtnEffect);
+HANGAR_CLASS_INFO(ArrowEffect);
+HANGAR_CLASS_INFO(LoopRotate);
+HANGAR_CLASS_INFO(Rotation);
+HANGAR_CLASS_INFO(ReadyEffect);
+HANGAR_CLASS_INFO(BlinkEffect);
+
+}  // namespace hangar
