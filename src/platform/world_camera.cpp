@@ -69,6 +69,7 @@ std::vector<RayHit> World::RaycastAll(Vec2 screen, float maxDistance) const {
     if (point.x < center.x - extent.x || point.x > center.x + extent.x || point.y < center.y - extent.y ||
         point.y > center.y + extent.y)
       continue;
+    if (center.z + extent.z < cameraZ) continue;  // wholly behind the camera
     const float distance = std::max(0.0f, center.z - extent.z - cameraZ);
     if (distance > maxDistance) continue;
     hits.push_back({o, distance});
