@@ -74,7 +74,10 @@ void Object::Destroy() {
 }
 
 Sprite& Object::AddSprite() { return sprite_ ? *sprite_ : sprite_.emplace(); }
-SpriteAnimation& Object::AddAnimation() { return animation_ ? *animation_ : animation_.emplace(); }
+SpriteAnimation& Object::AddAnimation() {
+  if (!animation_) world_->animated_.push_back(id_);
+  return animation_ ? *animation_ : animation_.emplace();
+}
 BoxCollider& Object::AddCollider() { return collider_ ? *collider_ : collider_.emplace(); }
 Camera& Object::AddCamera() { return camera_ ? *camera_ : camera_.emplace(); }
 Path& Object::AddPath() { return path_ ? *path_ : path_.emplace(); }

@@ -96,8 +96,8 @@ class Object {
   World* world_;
   ObjectId id_;
   std::string name_;
-  Object* parent_ = nullptr;
   std::vector<Object*> children_;
+  Object* parent_ = nullptr;   // next to the transform: a world move reads both
   Vec3 localPosition_, localEuler_, localScale_{1, 1, 1};
   bool active_ = true;
   bool survives_ = false;

@@ -8,12 +8,20 @@
 //   Scale(next, {1.1f, 1.1f}, 0.5).Ease(Ease::InBounce).Loop(LoopMode::PingPong);
 //
 // Rules: axes not given keep their value; a tween takes its start value when
-// its delay has run out; starting a tween of one kind on an object stops the
-// others of that kind (move and path are one kind; shake coexists with all);
-// loop and ping-pong never complete; a tween whose object is deleted ends
-// silently. Every tween starts counting at the world's event time, so chains
-// keep their exact length whatever the frame rate.
+// its delay has run out; when it starts, a tween stops the tweens of its kind
+// already running on its object (move and path are one kind; shake coexists
+// with all), while a tween still waiting out its delay is left to take over
+// when its own turn comes; loop and ping-pong never complete; a tween whose
+// object is deleted ends silently. Every tween starts counting at the world's
+// event time, so chains keep their exact length whatever the frame rate.
+//
+// A path runs on a Catmull-Rom curve (end points mirrored) from where the
+// object stands through every point in order, each stretch taking a share of
+// the time in proportion to its length. A shake adds a random offset within
+// the amount on each axis, shrinking to zero over its time, on top of
+// whatever else moves the object.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,13 +34,15 @@ namespace hangar {
 
 class Object;
 class World;
+using ObjectId = uint64_t;
 
 enum class TweenKind : uint8_t { Move, Path, Scale, Rotate, Shake, Fill };
 enum class LoopMode : uint8_t { None, Loop, PingPong };
 
-// Target axes; an axis left empty keeps the object's value.
+// Target axes; an axis left empty keeps the object's value. The default
+// member initializers let {.z = 1080} name one axis without a warning.
 struct Axes {
-  std::optional<float> x, y, z;
+  std::optional<float> x{}, y{}, z{};
 };
 
 class TweenSystem;
@@ -46,7 +56,9 @@ class TweenBuilder {
   TweenBuilder& Delay(double seconds);
   TweenBuilder& Ease(hangar::Ease ease);
   TweenBuilder& Loop(LoopMode mode);
-  TweenBuilder& Speed(double unitsPerSecond);   // instead of a time: duration = distance / speed
+  // Instead of a time: duration = length of the change / speed (units, degrees
+  // or fill per second; for a path, the length of its curve).
+  TweenBuilder& Speed(double unitsPerSecond);
   TweenBuilder& Local(bool local = true);       // move in the parent's space
   TweenBuilder& Then(std::string step);         // on-complete step of the issuing component
   TweenBuilder& Then(Component& target, std::string step);
@@ -70,6 +82,8 @@ class TweenSystem {
   TweenBuilder Shake(Object& object, Vec3 amount, double seconds, Component* issuer = nullptr);
   TweenBuilder Fill(Object& object, float target, double seconds, Component* issuer = nullptr);
 
+  // All tweens of one object. A paused tween keeps its progress and what is
+  // left of its delay; a stopped one ends without its on-complete step.
   void Pause(const Object& object);
   void Resume(const Object& object);
   void Stop(const Object& object);
@@ -86,7 +100,9 @@ class TweenSystem {
  private:
   friend class TweenBuilder;
   struct Impl;
-  Impl* impl_;
+  std::unique_ptr<Impl> impl_;
+  // On-complete steps run at their tween's end time.
+  static void SetEventTime(World& world, double time);
 };
 
 }  // namespace hangar

@@ -19,6 +19,12 @@ bool Component::IsActiveAndEnabled() const {
   return enabled_ && !removalPending_ && object_->ActiveInHierarchy() && !object_->destroyPending();
 }
 
+namespace {
+// Removal and deletion take effect at the end of the frame: until then a
+// component pending either still gets its pointer and per-frame calls.
+bool CalledThisFrame(const Component& c) { return c.started() && c.enabled() && c.object().ActiveInHierarchy(); }
+}  // namespace
+
 World::World(uint32_t seed) : random_(seed), tweens_(std::make_unique<TweenSystem>(*this)) {}
 
 World::~World() {
@@ -42,11 +48,9 @@ Object& World::CreateObject(std::string name, Object* parent) {
 }
 
 Object* World::Find(std::string_view name) const {
+  // An object pending deletion is still found for the rest of its last frame.
   auto it = byName_.find(std::string(name));
-  if (it == byName_.end()) return nullptr;
-  for (Object* o : it->second)
-    if (!o->destroyPending_) return o;
-  return nullptr;
+  return it == byName_.end() ? nullptr : it->second.front();
 }
 
 Object* World::Get(ObjectId id) const {
@@ -132,6 +136,8 @@ void World::Frame(double dt) {
 void World::RunStarts() {
   std::vector<ComponentId> pending;
   pending.swap(pendingStart_);
+  // Ids grow with attach order; components that waited for their object rejoin in that order.
+  std::sort(pending.begin(), pending.end());
   for (ComponentId id : pending) {
     Component* c = GetComponent(id);
     if (!c || c->started_) continue;
@@ -155,7 +161,7 @@ void World::DispatchPointers() {
       const PointerEvent event{p->id, p->screen};
       for (size_t i = 0; i < hit->object->components_.size(); ++i) {
         Component& c = *hit->object->components_[i];
-        if (c.started_ && c.IsActiveAndEnabled()) c.OnPointerDown(event);
+        if (CalledThisFrame(c)) c.OnPointerDown(event);
       }
     }
   }
@@ -167,13 +173,13 @@ void World::DispatchPointers() {
     if (snapshot.held || snapshot.began) {
       for (size_t i = 0; i < o->components_.size(); ++i) {
         Component& c = *o->components_[i];
-        if (c.started_ && c.IsActiveAndEnabled()) c.OnPointerDrag(event);
+        if (CalledThisFrame(c)) c.OnPointerDrag(event);
       }
     }
     if (snapshot.ended) {
       for (size_t i = 0; i < o->components_.size(); ++i) {
         Component& c = *o->components_[i];
-        if (c.started_ && c.IsActiveAndEnabled()) c.OnPointerUp(event);
+        if (CalledThisFrame(c)) c.OnPointerUp(event);
       }
     }
   }
@@ -183,15 +189,15 @@ void World::RunUpdates() {
   const size_t count = componentOrder_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = GetComponent(componentOrder_[i]);
-    if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
+    if (c && CalledThisFrame(*c)) c->Update();
   }
   AdvanceAnimations();
 }
 
 void World::AdvanceAnimations() {
-  for (ObjectId id : creationOrder_) {
+  for (ObjectId id : animated_) {
     Object* o = Get(id);
-    if (!o || !o->animation_ || !o->sprite_ || !o->animation_->playing) continue;
+    if (!o || !o->sprite_ || !o->animation_->playing) continue;
     SpriteAnimation& a = *o->animation_;
     if (a.frames.empty()) continue;
     a.elapsed += deltaTime_;
@@ -203,8 +209,7 @@ void World::AdvanceAnimations() {
 void World::RunScheduler() {
   if (ads_) ads_->Pump(realTime_);
   auto run = [this](double due, ComponentId owner, const std::function<void()>& action, bool real) {
-    Component* c = GetComponent(owner);
-    if (!c || c->removalPending_ || c->object().destroyPending()) return;
+    if (!GetComponent(owner)) return;   // gone with its component or object
     if (real) {
       realEventTime_ = due;
     } else {
@@ -224,8 +229,17 @@ void World::RunScheduler() {
 
 void World::FlushDeletions() {
   // Deletions requested while deleting (OnDestroy of one object deleting another) run in the same pass.
+  bool anyDeleted = false;
   while (deletionsPending_) {
     deletionsPending_ = false;
+    // Objects parented under a doomed object after its deletion was requested go with it.
+    for (ObjectId id : creationOrder_)
+      if (Object* o = Get(id); o && !o->destroyPending_)
+        for (const Object* p = o->parent_; p; p = p->parent_)
+          if (p->destroyPending_) {
+            o->destroyPending_ = true;
+            break;
+          }
     std::vector<Object*> doomed;
     for (ObjectId id : creationOrder_)
       if (Object* o = Get(id); o && o->destroyPending_) doomed.push_back(o);
@@ -243,9 +257,12 @@ void World::FlushDeletions() {
       });
     }
     for (Object* o : doomed) DestroyObjectNow(*o);
+    anyDeleted = true;
   }
+  if (!anyDeleted) return;
   std::erase_if(componentOrder_, [this](ComponentId id) { return !GetComponent(id); });
   std::erase_if(creationOrder_, [this](ObjectId id) { return !Get(id); });
+  std::erase_if(animated_, [this](ObjectId id) { return !Get(id); });
 }
 
 void World::DestroyObjectNow(Object& object) {
@@ -264,12 +281,12 @@ void World::DestroyObjectNow(Object& object) {
 // ---------------------------------------------------------------- messages
 
 bool World::Send(Object& target, std::string_view step, std::optional<int32_t> argument) {
-  bool offered = false;
+  bool offered = false, delivered = false;
   for (size_t i = 0; i < target.components_.size(); ++i) {
     Component& c = *target.components_[i];
-    if (c.removalPending_ || !c.info().FindStep(step)) continue;
+    if (!c.info().FindStep(step)) continue;
     offered = true;
-    CallEntry(c, step, argument);
+    delivered = CallEntry(c, step, argument) || delivered;
   }
   if (!offered) {
     std::string classes;
@@ -277,7 +294,7 @@ bool World::Send(Object& target, std::string_view step, std::optional<int32_t> a
     ContentFault("object \"" + target.name() + "\" (components: " + (classes.empty() ? "none" : classes) +
                  ") offers no step \"" + std::string(step) + "\"");
   }
-  return offered;
+  return delivered;
 }
 
 bool World::Call(Component& target, std::string_view step, std::optional<int32_t> argument) {

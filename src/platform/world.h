@@ -141,6 +141,7 @@ class World {
   std::unordered_map<std::string, std::vector<Object*>> byName_;
   std::unordered_map<ComponentId, Component*> components_;
   std::vector<ComponentId> componentOrder_;
+  std::vector<ObjectId> animated_;          // objects with a sprite animation
   std::vector<ComponentId> pendingStart_;
   std::vector<ComponentId> pendingAwake_;
   ObjectId nextObjectId_ = 1;
