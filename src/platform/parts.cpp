@@ -21,36 +21,20 @@ const ArtFrame* Sprite::CurrentFrame() const {
   return it == art->frames.end() ? nullptr : &it->second;
 }
 
-void AudioSource::Play() {
+void Playback::Play() {
   playing_ = true;
   startedAt_ = owner_->world().now();
-  owner_->world().Emit(EventKind::Sound, owner_->name() + " play");
+  owner_->world().Emit(kind_, owner_->name() + " play");
 }
 
-void AudioSource::Stop() {
+void Playback::Stop() {
   if (!playing_) return;
   playing_ = false;
-  owner_->world().Emit(EventKind::Sound, owner_->name() + " stop");
+  owner_->world().Emit(kind_, owner_->name() + " stop");
 }
 
-bool AudioSource::IsPlaying() const {
-  return playing_ && (loop || owner_->world().now() < startedAt_ + clip.length);
-}
-
-void ParticleEffect::Play() {
-  playing_ = true;
-  startedAt_ = owner_->world().now();
-  owner_->world().Emit(EventKind::Particles, owner_->name() + " play");
-}
-
-void ParticleEffect::Stop() {
-  if (!playing_) return;
-  playing_ = false;
-  owner_->world().Emit(EventKind::Particles, owner_->name() + " stop");
-}
-
-bool ParticleEffect::IsPlaying() const {
-  return playing_ && (loop || owner_->world().now() < startedAt_ + duration);
+bool Playback::IsPlaying() const {
+  return playing_ && (loop || owner_->world().now() < startedAt_ + length());
 }
 
 }  // namespace hangar

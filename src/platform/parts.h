@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/art.h"
+#include "platform/events.h"
 #include "platform/math.h"
 
 namespace hangar {
@@ -50,42 +51,50 @@ struct ClipDescription {
   double length = 0.3;                  // seconds
 };
 
-class AudioSource {
+// Something that plays for a while in game time and is seen in the trace: a
+// sound or a particle burst. Play restarts it.
+class Playback {
  public:
-  ClipDescription clip;
   bool loop = false;
   bool playOnAwake = false;
-  void Play();                          // restarts the clip
-  void Stop();
-  bool IsPlaying() const;
-  double startedAt() const { return startedAt_; }
-
- private:
-  friend class Object;
-  Object* owner_ = nullptr;
-  bool playing_ = false;
-  double startedAt_ = 0;
-};
-
-class ParticleEffect {
- public:
-  Color startColor = Color::White();
-  int count = 24;                       // particles per burst
-  float speed = 2;                      // world units per second
-  double duration = 1;                  // seconds per burst
-  bool loop = false;
-  bool playOnAwake = false;
-  int sortingOrder = 0;
   void Play();
   void Stop();
   bool IsPlaying() const;
   double startedAt() const { return startedAt_; }
 
+ protected:
+  explicit Playback(EventKind kind) : kind_(kind) {}
+  ~Playback() = default;
+  virtual double length() const = 0;
+
  private:
   friend class Object;
   Object* owner_ = nullptr;
+  EventKind kind_;
   bool playing_ = false;
   double startedAt_ = 0;
+};
+
+class AudioSource final : public Playback {
+ public:
+  AudioSource() : Playback(EventKind::Sound) {}
+  ClipDescription clip;
+
+ private:
+  double length() const override { return clip.length; }
+};
+
+class ParticleEffect final : public Playback {
+ public:
+  ParticleEffect() : Playback(EventKind::Particles) {}
+  Color startColor = Color::White();
+  int count = 24;                       // particles per burst
+  float speed = 2;                      // world units per second
+  double duration = 1;                  // seconds per burst
+  int sortingOrder = 0;
+
+ private:
+  double length() const override { return duration; }
 };
 
 struct Camera {
