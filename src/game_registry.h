@@ -6,11 +6,13 @@ namespace hangar {
 
 void RegisterKitClasses(ComponentRegistry& registry);
 void RegisterShellClasses(ComponentRegistry& registry);
+void RegisterMenuClasses(ComponentRegistry& registry);
 void RegisterStationClasses(ComponentRegistry& registry);
 
 inline void RegisterGameClasses(ComponentRegistry& registry) {
   RegisterKitClasses(registry);
   RegisterShellClasses(registry);
+  RegisterMenuClasses(registry);
   RegisterStationClasses(registry);
 }
 

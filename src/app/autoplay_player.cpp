@@ -1,0 +1,354 @@
+#include "app/autoplay_player.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string_view>
+
+#include "kit/draggable.h"
+
+namespace hangar::app::autoplay {
+namespace {
+
+constexpr int kFinger = 0;
+constexpr int kFinale = 15;
+constexpr int kLevels = 8;
+
+constexpr double kLookFirst = 0.5;       // a new scene is watched this long before the first touch
+constexpr double kStillFor = 0.25;       // a thing is touched once it has stood still this long
+constexpr float kStillWithin = 0.01f;
+constexpr double kRest = 0.5;            // pause after each gesture
+constexpr double kWaitForDropHint = 1.0; // a press that shows no drop hint by then is let go
+constexpr double kMinHold = 0.1;         // at the place: hold a few frames before letting go
+constexpr double kMaxHold = 15.0;        // some tools work while held; give up after this
+constexpr float kStep = 0.2f;            // how far the finger moves in one frame while carrying
+constexpr double kButtonTurn = 3.0;      // the same other button is tapped again only after this
+constexpr double kDraggableTurn = 5.0;   // a thing tried without a hint is tried again after this
+constexpr double kNoProgressLimit = 120.0;
+constexpr double kBlankScreen = 0.05;    // a scene without a camera for this long has no content
+constexpr float kAboveTheArrow = 0.5f;   // what stands higher than this over a tool arrow's tip is not under it
+constexpr float kAbovePenalty = 100.0f;
+
+// Buttons that lead out of the play: back home, the store page, the privacy panel, the exit dialog.
+constexpr std::array<std::string_view, 6> kLeavesThePlay = {"home", "rate", "PrivacyPolicies",
+                                                            "CloseBtns", "yes", "no"};
+// Buttons that move the game on.
+constexpr std::array<std::string_view, 2> kMovesOn = {"play", "next"};
+
+template <size_t N>
+bool NamedIn(const World& world, ObjectId id, const std::array<std::string_view, N>& names) {
+  const Object* object = world.Get(id);
+  if (!object) return false;
+  for (std::string_view name : names)
+    if (object->name() == name) return true;
+  return false;
+}
+
+Vec2 Flat(Vec3 p) { return {p.x, p.y}; }
+
+float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+std::string Seconds(double t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", t);
+  return text;
+}
+
+// A coarse picture of a point, so that the bobbing of an arrow does not count as news.
+std::string Coarse(Vec2 p) { return std::to_string(std::lround(p.x * 2)) + "," + std::to_string(std::lround(p.y * 2)); }
+
+}  // namespace
+
+void Player::BeforeFrame(World& world) {
+  if (result_) return;
+  NoticeScene(world);
+  Look(world);
+  TrackStillness(world);
+  WatchProgress(world);
+  CheckEnd(world);
+  if (result_) return;
+  Gesture(world);
+}
+
+// ---------------------------------------------------------------- watching
+
+void Player::NoticeScene(World& world) {
+  const Object* camera = world.MainCamera();
+  const ObjectId cameraId = camera ? camera->id() : 0;
+  if (world.sceneIndex() == sceneIndex_ && cameraId == sceneCamera_) return;
+  if (FingerDown()) world.input().Release(kFinger);
+  phase_ = Phase::Idle;
+  if (sceneIsLevelSelect_ && levelInPlay_) leftLevelSelect_ = true;
+  sceneIndex_ = world.sceneIndex();
+  sceneCamera_ = cameraId;
+  sceneSince_ = world.gameTime();
+  lastProgress_ = sceneSince_;
+  seen_.clear();
+  stillness_.clear();
+  touchedAt_.clear();
+  sceneIsLevelSelect_ = world.Find("lock1") != nullptr;
+  if (sceneIsLevelSelect_ && levelInPlay_ && leftLevelSelect_) {
+    finishedLevels_.insert(levelInPlay_);
+    levelInPlay_ = 0;
+    leftLevelSelect_ = false;
+  }
+}
+
+void Player::Look(World& world) {
+  sight_.toolArrows = ToolArrows(world);
+  sight_.drop = DropArrow(world);
+  sight_.buttons.clear();
+  for (const Touchable& button : Buttons(world))
+    if (!NamedIn(world, button.id, kLeavesThePlay)) sight_.buttons.push_back(button);
+  sight_.draggables = Draggables(world);
+}
+
+void Player::TrackStillness(World& world) {
+  const double now = world.gameTime();
+  std::map<ObjectId, Stillness> next;
+  for (const auto* list : {&sight_.buttons, &sight_.draggables}) {
+    for (const Touchable& thing : *list) {
+      const Vec2 at = Flat(world.Get(thing.id)->WorldPosition());
+      auto old = stillness_.find(thing.id);
+      const bool still = old != stillness_.end() && Distance(old->second.at, at) <= kStillWithin;
+      next[thing.id] = {at, still ? old->second.since : now};
+    }
+  }
+  stillness_ = std::move(next);
+}
+
+bool Player::Still(ObjectId id, double now) const {
+  auto it = stillness_.find(id);
+  return it != stillness_.end() && now - it->second.since >= kStillFor;
+}
+
+void Player::WatchProgress(World& world) {
+  std::string view;
+  for (const Object* arrow : sight_.toolArrows) view += arrow->name() + "@" + Coarse(Flat(arrow->WorldPosition())) + ";";
+  if (sight_.drop) view += "drop@" + Coarse(sight_.drop->place) + ";";
+  for (const Touchable& b : sight_.buttons) view += "b" + std::to_string(b.id) + ";";
+  for (const Touchable& d : sight_.draggables) view += "d" + std::to_string(d.id) + ";";
+  if (seen_.insert(view).second) lastProgress_ = world.gameTime();
+}
+
+void Player::CheckEnd(World& world) {
+  const double now = world.gameTime();
+  const std::string index = std::to_string(world.sceneIndex());
+  if (world.sceneIndex() == kFinale) {
+    Finish(world, 0, "reached the finale (build index " + index + ")");
+  } else if (!world.MainCamera() && now - sceneSince_ >= kBlankScreen) {
+    if (levelInPlay_) {
+      Finish(world, 0, "level " + std::to_string(levelInPlay_) + " goes on to build index " + index +
+                           ", which has no scene content yet");
+    } else {
+      Finish(world, 1, "build index " + index + " shows nothing");
+    }
+  } else if (now - lastProgress_ >= kNoProgressLimit) {
+    Finish(world, 1, "stuck in build index " + index + ": nothing new on the screen for " +
+                         std::to_string(static_cast<int>(kNoProgressLimit)) + " s");
+  }
+}
+
+void Player::Finish(World& world, int exitCode, const std::string& what) {
+  if (FingerDown()) world.input().Release(kFinger);
+  std::string line;
+  if (!finishedLevels_.empty()) {
+    line += finishedLevels_.size() == 1 ? "finished level " : "finished levels ";
+    bool first = true;
+    for (int level : finishedLevels_) {
+      line += (first ? "" : ", ") + std::to_string(level);
+      first = false;
+    }
+    line += "; ";
+  }
+  line += what + "; t=" + Seconds(world.gameTime()) + " s";
+  result_ = Result{exitCode, line};
+}
+
+// ---------------------------------------------------------------- choosing
+
+void Player::Choose(World& world) {
+  if (world.gameTime() - sceneSince_ < kLookFirst) return;
+  if (PlayLevelSelect(world) || FollowToolArrow(world) || TapButtonThatMovesOn(world)) return;
+  TryDraggable(world);
+}
+
+bool Player::PlayLevelSelect(World& world) {
+  if (!sceneIsLevelSelect_) return false;
+  const double now = world.gameTime();
+  for (int level = kLevels; level >= 1; --level) {
+    const Object* button = world.Find("lock" + std::to_string(level));
+    const Object* padlock = world.Find("jindra" + std::to_string(level));
+    if (!button || (padlock && Shows(world, *padlock, 0))) continue;
+    for (const Touchable& open : sight_.buttons) {
+      if (open.id != button->id()) continue;
+      if (!Still(open.id, now)) return true;
+      if (finishedLevels_.count(level)) {
+        Finish(world, 1, "level " + std::to_string(level) + " is finished, but the level after it did not open");
+        return true;
+      }
+      levelInPlay_ = level;
+      leftLevelSelect_ = false;
+      Tap(world, open);
+      return true;
+    }
+  }
+  return true;   // the level select shows no open level yet: wait
+}
+
+bool Player::FollowToolArrow(World& world) {
+  if (sight_.toolArrows.empty()) return false;
+  const double now = world.gameTime();
+  // What lies at or below the arrow, the nearest first; above it only when nothing is below.
+  const Touchable* best = nullptr;
+  bool bestIsDraggable = false;
+  float bestScore = std::numeric_limits<float>::max();
+  for (const Object* arrow : sight_.toolArrows) {
+    const Vec2 tip = Flat(arrow->WorldPosition());
+    for (const auto* list : {&sight_.draggables, &sight_.buttons}) {
+      for (const Touchable& thing : *list) {
+        const float above = thing.at.y - tip.y > kAboveTheArrow ? kAbovePenalty : 0.0f;
+        const float score = Distance(thing.at, tip) + above;
+        if (score < bestScore) {
+          bestScore = score;
+          best = &thing;
+          bestIsDraggable = list == &sight_.draggables;
+        }
+      }
+    }
+  }
+  if (!best) return false;
+  if (!Still(best->id, now)) return true;
+  if (bestIsDraggable) {
+    StartDrag(world, *best);
+  } else {
+    Tap(world, *best);
+  }
+  return true;
+}
+
+bool Player::TapButtonThatMovesOn(World& world) {
+  const double now = world.gameTime();
+  const Touchable* pick = nullptr;
+  double pickTouched = std::numeric_limits<double>::max();
+  for (const Touchable& button : sight_.buttons) {
+    if (!Still(button.id, now)) continue;
+    if (NamedIn(world, button.id, kMovesOn)) {
+      Tap(world, button);
+      return true;
+    }
+    auto touched = touchedAt_.find(button.id);
+    const double at = touched == touchedAt_.end() ? -std::numeric_limits<double>::max() : touched->second;
+    if (now - at >= kButtonTurn && at < pickTouched) {
+      pick = &button;
+      pickTouched = at;
+    }
+  }
+  if (!pick) return false;
+  Tap(world, *pick);
+  return true;
+}
+
+bool Player::TryDraggable(World& world) {
+  const double now = world.gameTime();
+  for (const Touchable& thing : sight_.draggables) {
+    auto touched = touchedAt_.find(thing.id);
+    if (!Still(thing.id, now) || (touched != touchedAt_.end() && now - touched->second < kDraggableTurn)) continue;
+    StartDrag(world, thing);
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- the finger
+
+bool Player::FingerDown() const {
+  return phase_ == Phase::Tapping || phase_ == Phase::Pressing || phase_ == Phase::Carrying ||
+         phase_ == Phase::Holding;
+}
+
+void Player::Press(World& world, Vec2 at) {
+  finger_ = at;
+  world.input().Press(kFinger, world.WorldToScreen({at.x, at.y, 0}));
+  phaseSince_ = world.gameTime();
+}
+
+void Player::MoveFinger(World& world, Vec2 at) {
+  finger_ = at;
+  world.input().Move(kFinger, world.WorldToScreen({at.x, at.y, 0}));
+}
+
+void Player::LetGo(World& world, double restSeconds) {
+  if (FingerDown()) world.input().Release(kFinger);
+  phase_ = Phase::Resting;
+  restUntil_ = world.gameTime() + restSeconds;
+}
+
+void Player::Tap(World& world, const Touchable& target) {
+  touchedAt_[target.id] = world.gameTime();
+  Press(world, target.at);
+  phase_ = Phase::Tapping;
+}
+
+void Player::StartDrag(World& world, const Touchable& target) {
+  touchedAt_[target.id] = world.gameTime();
+  dragged_ = target.id;
+  grab_ = Flat(world.Get(target.id)->WorldPosition()) - target.at;
+  goal_.reset();
+  Press(world, target.at);
+  phase_ = Phase::Pressing;
+}
+
+bool Player::StillDraggable(const World& world) const {
+  const Object* object = world.Get(dragged_);
+  return object && !object->destroyPending() && object->Get<Draggable>();
+}
+
+void Player::Gesture(World& world) {
+  const double now = world.gameTime();
+  switch (phase_) {
+    case Phase::Idle:
+      Choose(world);
+      break;
+    case Phase::Tapping:
+      LetGo(world, kRest);
+      break;
+    case Phase::Pressing:
+      if (!StillDraggable(world)) {
+        LetGo(world, kRest);
+      } else if (sight_.drop) {
+        // The hint has just been put up, so it stands where it marks, before its bobbing starts.
+        goal_ = sight_.drop->place - grab_;
+        phase_ = Phase::Carrying;
+      } else if (now - phaseSince_ > kWaitForDropHint) {
+        LetGo(world, kRest);
+      }
+      break;
+    case Phase::Carrying: {
+      if (!StillDraggable(world) || !sight_.drop) {
+        LetGo(world, kRest);
+        break;
+      }
+      const Vec2 way = *goal_ - finger_;
+      const float left = Distance(*goal_, finger_);
+      if (left <= kStep) {
+        MoveFinger(world, *goal_);
+        phase_ = Phase::Holding;
+        phaseSince_ = now;
+      } else {
+        MoveFinger(world, finger_ + way * (kStep / left));
+      }
+      break;
+    }
+    case Phase::Holding:
+      if (now - phaseSince_ >= kMinHold && (!StillDraggable(world) || !sight_.drop || now - phaseSince_ > kMaxHold))
+        LetGo(world, kRest);
+      break;
+    case Phase::Resting:
+      if (now >= restUntil_) phase_ = Phase::Idle;
+      break;
+  }
+}
+
+}  // namespace hangar::app::autoplay

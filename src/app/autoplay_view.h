@@ -1,0 +1,48 @@
+#pragma once
+// What the built-in player sees of a scene: the hint arrows that show, the
+// buttons that would react to a tap, and the things a finger could drag. It
+// reads only what is on the screen (objects, their sprites' alpha, their
+// colliders and where they stand), never the game's own state.
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/world.h"
+
+namespace hangar::app::autoplay {
+
+// Something the finger can touch: the object and a world point on it where
+// nothing else lies in front.
+struct Touchable {
+  ObjectId id = 0;
+  Vec2 at;
+};
+
+// Active, inside the camera's view, with a sprite at least this opaque.
+bool Shows(const World& world, const Object& object, float minAlpha);
+
+// The arrows that point at a waiting tool or button ("Arrow1", "Arrow2",
+// "Arrow3", "Arrow6"), when they show.
+std::vector<const Object*> ToolArrows(const World& world);
+
+// A drop hint arrow that shows, and the world point it marks: half a unit
+// below a down arrow ("Arrow"), 0.65 above an up arrow ("Arrowup").
+struct DropHint {
+  ObjectId id = 0;
+  Vec2 place;
+};
+std::optional<DropHint> DropArrow(const World& world);
+
+// A point of the object's collider, inside the view, where the topmost
+// collider under the finger is the object's own; none when it is covered.
+std::optional<Vec2> FingerPoint(const World& world, const Object& object);
+
+// Tap buttons that react: enabled, on an active object with an enabled
+// collider and a sprite that shows, and not covered. In scene order.
+std::vector<Touchable> Buttons(const World& world);
+// Objects that can be dragged (their collider is live and they show). In scene order.
+std::vector<Touchable> Draggables(const World& world);
+
+}  // namespace hangar::app::autoplay

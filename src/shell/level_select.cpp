@@ -1,0 +1,48 @@
+#include "shell/level_select.h"
+
+#include <string>
+
+#include "kit/buttons.h"
+#include "shell/app_constants.h"
+#include "shell/mob_ads_network.h"
+
+namespace hangar {
+
+namespace {
+constexpr int kSplash = 0;
+constexpr int kLevels = 8;
+
+std::string_view LockKey(int level) { return AppConstants::LevelLocks[static_cast<size_t>(level - 1)]; }
+}  // namespace
+
+void levels::SetLevelOpen(int level, bool open) {
+  SetButtonEnabled(world(), Numbered("lock", level), open, true);
+  Show(Numbered("jindra", level), open ? 0.0f : 1.0f);
+}
+
+void levels::Start() {
+  if (MobAdsNetwork* ads = MobAdsNetwork::instance) {
+    ads->showBanner();
+  } else {
+    world().ContentFault("levels: no advertising service to show the banner");
+  }
+  // Locked levels first, then open ones, each reading its key afresh.
+  for (int level = 2; level <= kLevels; ++level)
+    if (Pref(LockKey(level)) == 0) SetLevelOpen(level, false);
+  for (int level = 2; level <= kLevels; ++level)
+    if (Pref(LockKey(level)) == 1) SetLevelOpen(level, true);
+  for (int level = 1; level <= kLevels; ++level)
+    Log("Player Pref Lock " + std::to_string(level) + "  ==  " + std::to_string(Pref(LockKey(level))));
+}
+
+void levels::Update() {
+  KeepLandscape();
+  if (world().BackKeyReleased()) LoadScene(kSplash);
+}
+
+void levels::HomeCalling() { LoadScene(kSplash); }
+
+HANGAR_CLASS_INFO(levels, .steps = {HANGAR_STEP(levels, HomeCalling)}, .fields = {},
+                  .uses = {{.name = "lock", .first = 2, .last = 8}, {.name = "jindra", .first = 2, .last = 8}});
+
+}  // namespace hangar

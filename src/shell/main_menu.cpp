@@ -1,0 +1,134 @@
+#include "shell/main_menu.h"
+
+#include "kit/buttons.h"
+#include "shell/game_manager.h"
+#include "shell/mob_ads_network.h"
+
+namespace hangar {
+
+namespace {
+constexpr int kLoadingScene = 1;
+constexpr int kLevelSelect = 3;
+constexpr float kDialogAwayX = 10.6f;
+constexpr double kDialogSlideSeconds = 1.5;
+}  // namespace
+
+// The scripts switch the menu buttons by their tap button's flag only; the colliders stay on.
+void mainmenu::SetMenuButtons(bool enabled) {
+  for (const char* button : {"play", "rate", "PrivacyPolicies"}) SetButtonEnabled(world(), button, enabled, false);
+}
+
+void mainmenu::Start() {
+  world().SetFullScreen(false);
+  SetButtonEnabled(world(), "play", false, false);
+  SetButtonEnabled(world(), "rate", false, false);
+  PlaySound("bgsound");
+  check = true;
+  if (MobAdsNetwork* ads = MobAdsNetwork::instance) {
+    if (!ads->initialized) ads->InitializeAds();
+    ads->showBanner();
+  } else {
+    world().ContentFault("mainmenu: no advertising service to show the banner");
+  }
+  After(0.5, "step");
+}
+
+void mainmenu::Update() {
+  KeepLandscape();
+  if (!check || !world().BackKeyReleased() || !GameManager::Instance().exit) return;
+  check = false;
+  SlideDialog(0);
+  SetMenuButtons(false);
+}
+
+// ---------------------------------------------------------------- the intro
+
+void mainmenu::step() { Move("man", {.x = 2.7555f, .y = -1.022f}, 2).Ease(Ease::Linear).Then("step1"); }
+
+void mainmenu::step1() { Move("text", {.x = -2, .y = 0.31f}, 1).Ease(Ease::OutBounce).Then("step2"); }
+
+// The move, the pulse and the spin start together; the last two never end.
+void mainmenu::BounceIn(const char* button, float x, float y, const char* then) {
+  Move(button, {.x = x, .y = y}, 1).Ease(Ease::OutBounce).Then(then);
+  Scale(button, {.x = 1.1f, .y = 1.1f}, 0.5).Ease(Ease::InOutElastic).Loop(LoopMode::PingPong);
+  Rotate(button, {.z = -1080}, 4).Delay(0.1).Ease(Ease::OutElastic).Loop(LoopMode::Loop);
+}
+
+void mainmenu::step2() { BounceIn("play", -0.78f, -1.98f, "step3"); }
+
+void mainmenu::step3() { BounceIn("rate", -3.036f, -2.3f, "step4"); }
+
+void mainmenu::step4() { After(1, "exit1"); }
+
+void mainmenu::exit1() {
+  GameManager::Instance().exit = true;
+  SetButtonEnabled(world(), "play", true, false);
+  SetButtonEnabled(world(), "rate", true, false);
+}
+
+// ---------------------------------------------------------------- buttons
+
+// The loading scene goes on to the build index stored last, so play stores
+// the level select's before it leaves: the first pass would otherwise go back
+// to the splash (index 0).
+void mainmenu::play() {
+  GameManager& game = GameManager::Instance();
+  game.exit = false;
+  game.sceneNumber = kLevelSelect;
+  LoadScene(kLoadingScene);
+}
+
+void mainmenu::rate() { world().OpenAddress(storeAddress); }
+
+void mainmenu::SetPanel(bool open) {
+  for (const ObjectRef* part : {&Policy, &CloseBtns}) {
+    if (Object* o = part->Get(world())) {
+      o->SetActive(open);
+    } else {
+      world().ContentFault("mainmenu: the privacy panel object \"" + part->name + "\" is not in the scene");
+    }
+  }
+}
+
+void mainmenu::PrivacyPolicy() {
+  SetPanel(true);
+  check = false;
+  SetMenuButtons(false);
+}
+
+void mainmenu::CloseBtn() {
+  SetPanel(false);
+  SetMenuButtons(true);
+  check = true;
+}
+
+// ---------------------------------------------------------------- the exit dialog
+
+void mainmenu::SlideDialog(float x) {
+  Move("pop", {.x = x, .y = 0}, kDialogSlideSeconds).Ease(Ease::OutElastic);
+}
+
+void mainmenu::yes() {
+  PlaySound("click");
+  world().Quit();
+}
+
+void mainmenu::no() {
+  check = true;
+  PlaySound("click");
+  SlideDialog(kDialogAwayX);
+  SetMenuButtons(true);
+}
+
+HANGAR_CLASS_INFO(mainmenu,
+                  .steps = {HANGAR_STEP(mainmenu, step), HANGAR_STEP(mainmenu, step1), HANGAR_STEP(mainmenu, step2),
+                            HANGAR_STEP(mainmenu, step3), HANGAR_STEP(mainmenu, step4), HANGAR_STEP(mainmenu, exit1),
+                            HANGAR_STEP(mainmenu, play), HANGAR_STEP(mainmenu, rate),
+                            HANGAR_STEP(mainmenu, PrivacyPolicy), HANGAR_STEP(mainmenu, CloseBtn),
+                            HANGAR_STEP(mainmenu, yes), HANGAR_STEP(mainmenu, no)},
+                  .fields = {HANGAR_FIELD(mainmenu, Policy), HANGAR_FIELD(mainmenu, CloseBtns),
+                             HANGAR_FIELD(mainmenu, storeAddress), HANGAR_FIELD(mainmenu, check)},
+                  .uses = {{.name = "man"}, {.name = "text"}, {.name = "play"}, {.name = "rate"},
+                           {.name = "bgsound"}, {.name = "click"}, {.name = "pop"}, {.name = "PrivacyPolicies"}});
+
+}  // namespace hangar
