@@ -1,9 +1,20 @@
 #include "game_registry.h"
+#include "stations/scene1.h"
+#include "stations/scene1_tools.h"
+#include "stations/station_tools.h"
 
 namespace hangar {
 
 void RegisterStationClasses(ComponentRegistry& registry) {
-  (void)registry;
+  registry.Add<scene1>();
+  registry.Add<s1_Drag1>();
+}
+
+std::span<const StationDragTool> StationDragTools() {
+  static const StationDragTool tools[] = {
+      {&s1_Drag1::Info, "scene1", &s1_Drag1::Spec()},
+  };
+  return tools;
 }
 
 }  // namespace hangar

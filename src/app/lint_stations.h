@@ -1,0 +1,33 @@
+#pragma once
+// The station checks of `hangar lint`, per scene:
+//   - every scene-object name that a component of the scene relies on (its
+//     class's uses), and every name used by the drag tools that the scene's
+//     station scripts attach at run time, must be held by the scene;
+//   - every drop zone of those drag tools that are work tools must have the
+//     tool's drop hint arrow pointing into it.
+//
+// Where a hint arrow points: the scene art draws a hint arrow with its tip
+// kArrowTipReach from the arrow's position in the direction it points (below
+// it for the down arrow), and the arrow's bobbing carries the tip a further
+// kArrowBob that way. A zone is pointed into when, for one of the places the
+// tool puts its arrow, the tip stays strictly inside the zone over the whole
+// bob. An arrow over an object stands over that object's position in the
+// scene file (local, used as a world position, as the tool does). A tool whose
+// arrow point the station computes at run time has no place to check.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/content.h"
+#include "stations/station_tools.h"
+
+namespace hangar::app {
+
+inline constexpr float kArrowTipReach = 0.5f;
+inline constexpr float kArrowBob = 0.2f;
+
+// One line per fault, in the form of ContentError::ToString.
+std::vector<std::string> LintStationScenes(const ContentLibrary& library,
+                                           std::span<const StationDragTool> tools = StationDragTools());
+
+}  // namespace hangar::app

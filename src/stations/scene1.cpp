@@ -1,0 +1,126 @@
+#include "stations/scene1.h"
+
+#include "kit/buttons.h"
+#include "stations/scene1_tools.h"
+
+namespace hangar {
+
+namespace {
+constexpr int kMoulds = 6;
+constexpr float kFadeStep = 0.005f;
+constexpr float kFadePass = 0.035f;
+}  // namespace
+
+void scene1::StartStation() {
+  counter = 0;
+  SetButtonEnabled(world(), "gol", false, true);
+  After(1, "CameraMove1");
+}
+
+Object* scene1::Mould() const { return Find(Numbered("balti", counter)); }
+Object* scene1::Piece() const { return Find(Numbered("piece", counter)); }
+
+void scene1::CameraMove1() { Move(CameraObject(), {.x = -4.8f, .y = 0}, 2).Ease(Ease::Linear).Then("BaltiIn"); }
+
+void scene1::BaltiIn() {
+  ++counter;
+  if (counter > kMoulds) {
+    counter = 0;
+    After(1, "CameraMove2");
+    return;
+  }
+  Move(Mould(), {.x = -8.33f, .y = -2.3843f}, 1).Ease(Ease::Linear).Then("addDrag");
+}
+
+void scene1::addDrag() {
+  Show("Arrow1");
+  if (Object* mould = Mould()) mould->Add<s1_Drag1>();
+}
+
+void scene1::BaltiRotate() { Rotate(Mould(), {.z = -85}, 1).Delay(0.1).Ease(Ease::Linear).Then("PieceMove"); }
+
+void scene1::PieceMove() {
+  Object* piece = Piece();
+  const Object* body = Find("body");
+  if (!piece || !body) return;
+  piece->SetParent(&object());  // "scene1", the object carrying this script
+  const Vec3 onBody = body->localPosition();
+  Move(piece, {.x = onBody.x - 0.3f, .y = onBody.y + 0.3f}, 0.7).Delay(0.3).Ease(Ease::Linear).Then("BaltiSeedha");
+  Rotate(piece, {.z = 1080}).Speed(360).Ease(Ease::Linear);
+}
+
+void scene1::BaltiSeedha() {
+  PlaySound("tasksound2");
+  PlayParticles("spiral1");
+  Rotate(Mould(), {.z = 0}, 1).Delay(0.1).Ease(Ease::Linear).Then("BaltiOut");
+}
+
+void scene1::BaltiOut() { Move(Mould(), {.x = -12.7555f}, 1).Ease(Ease::Linear).Then("BaltiIn"); }
+
+void scene1::CameraMove2() {
+  Move(CameraObject(), {.x = 4.8f, .y = 0}, 1.5).Delay(2).Ease(Ease::Linear).Then("GolBtnTrue");
+}
+
+void scene1::GolBtnTrue() {
+  Show("Arrow2");
+  SetButtonEnabled(world(), "gol", true, true);
+}
+
+void scene1::GolBtn() {
+  Hide("Arrow2");
+  SetButtonEnabled(world(), "gol", false, true);
+  PlaySound("tasksound");
+  PlayParticles("Hit3");
+  HotScale();
+}
+
+void scene1::HotScale() {
+  PlayParticles("sprayP");
+  Scale("hotLayer", {.x = 1, .y = 1}, 3).Ease(Ease::Linear).Then("CoolLayer");
+}
+
+void scene1::CoolLayer() {
+  PlaySound("tasksound1");
+  PlayParticles("Hit1");
+  speed(1.5f);
+}
+
+void scene1::speed(float duration) {
+  Wait(duration, [this] {
+    const float hot = Alpha("hotLayer");
+    if (hot < 0) {
+      After(1, "Step20");
+      return;
+    }
+    Show("hotLayer", hot - kFadeStep);
+    Show("CoolLayer", Alpha("CoolLayer") + kFadeStep);
+    speed(kFadePass);
+  });
+}
+
+HANGAR_CLASS_INFO(scene1,
+                  .steps = {HANGAR_STEP(scene1, CameraMove1), HANGAR_STEP(scene1, BaltiIn),
+                            HANGAR_STEP(scene1, addDrag), HANGAR_STEP(scene1, BaltiRotate),
+                            HANGAR_STEP(scene1, PieceMove), HANGAR_STEP(scene1, BaltiSeedha),
+                            HANGAR_STEP(scene1, BaltiOut), HANGAR_STEP(scene1, CameraMove2),
+                            HANGAR_STEP(scene1, GolBtnTrue), HANGAR_STEP(scene1, GolBtn),
+                            HANGAR_STEP(scene1, HotScale), HANGAR_STEP(scene1, CoolLayer)},
+                  .fields = {HANGAR_FIELD(scene1, counter)},
+                  .uses = StationUses(1, {{"balti", 1, kMoulds},
+                                          {"piece", 1, kMoulds},
+                                          {"body"},
+                                          {"gol"},
+                                          {"hotLayer"},
+                                          {"CoolLayer"},
+                                          {"Arrow1"},
+                                          {"Arrow2"},
+                                          {"tasksound"},
+                                          {"tasksound1"},
+                                          {"tasksound2"},
+                                          {"spiral1"},
+                                          {"Hit3"},
+                                          {"sprayP"},
+                                          {"Hit1"}}),
+                  .base = &StationScript::Info);
+
+}  // namespace hangar

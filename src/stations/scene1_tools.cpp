@@ -1,0 +1,21 @@
+#include "stations/scene1_tools.h"
+
+namespace hangar {
+
+const WorkToolSpec& s1_Drag1::Spec() {
+  static const WorkToolSpec mould{
+      .script = "scene1",
+      .acts_on = NameRange{"balti", 1, 6},
+      .held_order = 100,
+      .tool_arrow = "Arrow1",
+      .drop_arrow = ArrowAt{-4.3f, 1.25f},
+      .zones = {{.rect = {-7.9f, -4.9f, -0.25f, 3.2f},
+                 .snap = {-6.85f, 1.25f},
+                 .log = NumberedLog{"Balti  ", " debug"},
+                 .step = "BaltiRotate"}}};
+  return mould;
+}
+
+HANGAR_DRAG_TOOL_INFO(s1_Drag1, s1_Drag1::Spec());
+
+}  // namespace hangar

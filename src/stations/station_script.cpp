@@ -1,0 +1,157 @@
+#include "stations/station_script.h"
+
+#include <string>
+
+#include "shell/game_manager.h"
+#include "shell/mob_ads_network.h"
+
+namespace hangar {
+
+namespace {
+
+constexpr int kLevelSelect = 3;
+
+constexpr std::array<StationRow, 13> kRows{{
+    {.script = "scene0", .celebration = {{"wellsound"}, "spiral3"},
+     .closing = Closing{" Next Button Comes in the Scene 0 ... Animation ", 4, {3.85f, 0.53f}, "", kLevelSelect}},
+    {.script = "scene1", .hidesBanner = true, .celebration = {{"goodsound"}, "Line2"},
+     .closing = Closing{" Next Button Comes in the Scene 1 ... Molding ", 1, {8.051f, -0.35f}, "Level2Lock",
+                        kLevelSelect}},
+    {.script = "scene2", .hidesBanner = true, .celebration = {{"nicesound"}, "Line1"},
+     .closing = Closing{" Next Button Comes in the Scene 2 ... Cutting ", 1, {3.35f, 1.09f}, "", 6}},
+    {.script = "scene3", .hidesBanner = true, .celebration = {{"wellsound"}, "Line3"},
+     .closing = Closing{" Next Button COmes in The Scene 3 .... Door  +  Windows Cutting ", 1, {3.82f, 0.53f},
+                        "Level3Lock", kLevelSelect}},
+    {.script = "scene4", .hidesBanner = true, .celebration = {{"nicesound"}, "Line5"},
+     .closing = Closing{" Next Button Comes in the Scene 4 ... Welding ", 1, {3.8f, -2.25f}, "Level4Lock",
+                        kLevelSelect}},
+    {.script = "scene5", .celebration = {{"nicesound"}, "Line2"},
+     .closing = Closing{" Next Button Comes inThe Scene 5 ... Tyre Fixing ", 1, {3.8f, -2.45f}, "Level5Lock",
+                        kLevelSelect}},
+    {.script = "scene6", .celebration = {{"goodsound"}, "Line4"},
+     .closing = Closing{" Next Button Comes in the Scene 6 .... Exteriour Design ", 1, {3.9f, -2.2f}, "Level6Lock",
+                        kLevelSelect}},
+    {.script = "scene7", .celebration = {{"wellsound"}, "spiral3"},
+     .closing = Closing{" Next Button Comes in the Scene 7 ... Paint ", 1, {3.72f, -2.135f}, "", 15},
+     .carriesAirplane = true},
+    {.script = "scene8", .celebration = {{"nicesound"}, "Line1"},
+     .closing = Closing{" Next Button Comes in the Scene 8 .... Interiour Decoration ", 1, {3.5f, -2.5f}, "", 11}},
+    {.script = "scene9", .celebration = {{"nicesound"}, "Line4"},
+     .closing = Closing{" Next Button Comes in the Scene 8 .... Interiour Decoration ", 1, {3.5f, -1.48f},
+                        "Level7Lock", kLevelSelect}},
+    {.script = "scene10", .celebration = {{"wellsound"}, "Line2"},
+     .closing = Closing{" Next Button Comes in the Scene 10 ...  Engine Assebling ", 1, {3.7f, -2.2f}, "", 13},
+     .resetsBarCC = true},
+    {.script = "scene11", .celebration = {{"goodsound", "clapsound"}, "spiral3"},
+     .closing = Closing{" Next Button Comes in the Scene 11 .... Testing ", 1, {3.07f, -2.35f}, "Level8Lock",
+                        kLevelSelect}},
+    {.script = "scene12", .celebration = {{"yeee"}, "spiral3"}},
+}};
+
+// The parts the paint station hands over with "zandor1", in the order they go under it.
+const std::vector<NameUse>& AirplaneParts() {
+  static const std::vector<NameUse> parts{{"b", 1, 5}, {"tyre", 1, 2}, {"engine", 1, 2}, {"door", 1, 11}};
+  return parts;
+}
+
+constexpr std::string_view kAirplane = "zandor1";
+
+}  // namespace
+
+std::span<const StationRow> StationRows() { return kRows; }
+
+const StationRow& StationRowOf(int station) { return kRows.at(static_cast<size_t>(station)); }
+
+std::vector<NameUse> FrameUses(int station) {
+  const StationRow& row = StationRowOf(station);
+  std::vector<NameUse> uses{{std::string(row.script)}, {std::string(row.celebration.particles)}};
+  for (std::string_view sound : row.celebration.sounds)
+    if (!sound.empty()) uses.push_back({std::string(sound)});
+  if (row.closing) uses.push_back({"next"});
+  if (row.carriesAirplane) {
+    uses.push_back({std::string(kAirplane)});
+    uses.insert(uses.end(), AirplaneParts().begin(), AirplaneParts().end());
+  }
+  return uses;
+}
+
+std::vector<NameUse> StationUses(int station, std::vector<NameUse> own) {
+  std::vector<NameUse> uses = FrameUses(station);
+  uses.insert(uses.end(), own.begin(), own.end());
+  return uses;
+}
+
+void StationScript::Start() {
+  // A station started on its own (from a test or --scene) has no advertising
+  // service and so no banner to hide.
+  if (row_.hidesBanner && MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
+  StartStation();
+}
+
+void StationScript::Update() { KeepLandscape(); }
+
+const Closing& StationScript::closing() const {
+  static const Closing none{};
+  if (row_.closing) return *row_.closing;
+  world().ContentFault(std::string(row_.script) + ": has no closing chain (no next button)");
+  return none;
+}
+
+void StationScript::Step20() {
+  if (row_.resetsBarCC) GameManager::Instance().BarCC = 0;
+  BeforeClosingLine();
+  Log(closing().log);
+  After(closing().next1After, "next1");
+}
+
+void StationScript::next1() {
+  particles();
+  const Vec2 to = closing().nextTo;
+  Move("next", {.x = to.x, .y = to.y}, 1).Ease(Ease::OutBounce);
+  Scale("next", {.x = 1.1f, .y = 1.1f}, 0.5).Ease(Ease::InBounce).Loop(LoopMode::PingPong);
+}
+
+void StationScript::particles() {
+  for (std::string_view sound : row_.celebration.sounds)
+    if (!sound.empty()) PlaySound(sound);
+  PlayParticles(row_.celebration.particles);
+}
+
+void StationScript::play() {
+  if (row_.resetsBarCC) GameManager::Instance().BarCC = 0;
+  const Closing& leave = closing();
+  if (!leave.unlockKey.empty() && Pref(leave.unlockKey) == 0) SetPref(leave.unlockKey, 1);
+  if (row_.carriesAirplane) {
+    HandOverAirplane();
+  } else {
+    LoadScene(leave.loads);
+  }
+}
+
+Object* StationScript::CameraObject() const {
+  Object* camera = world().MainCamera();
+  if (!camera) world().ContentFault(std::string(row_.script) + ": the scene has no camera object");
+  return camera;
+}
+
+void StationScript::HandOverAirplane() {
+  Object* airplane = Find(kAirplane);
+  if (!airplane) return;
+  for (const NameUse& parts : AirplaneParts())
+    for (const std::string& name : parts.Expand())
+      if (Object* part = Find(name)) part->SetParent(airplane);
+  airplane->SetParent(nullptr);
+  After(0.5, "sdsd");
+}
+
+void StationScript::KeepAirplaneAndLoad() {
+  if (Object* airplane = Find(kAirplane)) airplane->SurviveLoads();
+  LoadScene(closing().loads);
+}
+
+HANGAR_CLASS_INFO(StationScript,
+                  .steps = {HANGAR_STEP(StationScript, Step20), HANGAR_STEP(StationScript, next1),
+                            HANGAR_STEP(StationScript, particles), HANGAR_STEP(StationScript, play)},
+                  .fields = {}, .uses = {});
+
+}  // namespace hangar

@@ -1,0 +1,300 @@
+// The frame shared by the station scripts, run for every script's row on a
+// small stand-in scene: the banner at the start, Step20 -> next1 -> play, the
+// paint station's hand-over of the airplane, and the per-frame orientation.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/temp_folder.h"
+#include "platform/ad_sdk.h"
+#include "platform/prefs.h"
+#include "platform/world.h"
+#include "shell/game_manager.h"
+#include "shell/mob_ads_network.h"
+#include "stations/station_script.h"
+#include "support/pointer_driver.h"
+
+namespace hangar {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+constexpr double kFrame = PointerDriver::kFrameTime;
+const Vec3 kNextWaits{0, -8, 0};
+
+// A station with nothing of its own: only the frame, for any row.
+class TableStation final : public StationScript {
+  HANGAR_CLASS(TableStation)
+ public:
+  explicit TableStation(int station = 0) : StationScript(station) {}
+  void sdsd() { KeepAirplaneAndLoad(); }
+
+ private:
+  void StartStation() override {}
+};
+HANGAR_CLASS_INFO(TableStation, .steps = {HANGAR_STEP(TableStation, sdsd)}, .fields = {}, .uses = {},
+                  .base = &StationScript::Info);
+
+// What each script's closing does, as the station list gives it.
+struct Row {
+  int station;
+  std::string log;
+  double next1After;
+  Vec2 nextTo;
+  std::string unlockKey;   // empty: none
+  int loads;
+  std::vector<std::string> cheer;   // sounds, then the particle burst
+  bool hidesBanner;
+};
+void PrintTo(const Row& row, std::ostream* os) { *os << "scene" << row.station; }
+
+const Row kRows[] = {
+    {0, " Next Button Comes in the Scene 0 ... Animation ", 4, {3.85f, 0.53f}, "", 3, {"wellsound", "spiral3"}, false},
+    {1, " Next Button Comes in the Scene 1 ... Molding ", 1, {8.051f, -0.35f}, "Level2Lock", 3,
+     {"goodsound", "Line2"}, true},
+    {2, " Next Button Comes in the Scene 2 ... Cutting ", 1, {3.35f, 1.09f}, "", 6, {"nicesound", "Line1"}, true},
+    {3, " Next Button COmes in The Scene 3 .... Door  +  Windows Cutting ", 1, {3.82f, 0.53f}, "Level3Lock", 3,
+     {"wellsound", "Line3"}, true},
+    {4, " Next Button Comes in the Scene 4 ... Welding ", 1, {3.8f, -2.25f}, "Level4Lock", 3, {"nicesound", "Line5"},
+     true},
+    {5, " Next Button Comes inThe Scene 5 ... Tyre Fixing ", 1, {3.8f, -2.45f}, "Level5Lock", 3,
+     {"nicesound", "Line2"}, false},
+    {6, " Next Button Comes in the Scene 6 .... Exteriour Design ", 1, {3.9f, -2.2f}, "Level6Lock", 3,
+     {"goodsound", "Line4"}, false},
+    {7, " Next Button Comes in the Scene 7 ... Paint ", 1, {3.72f, -2.135f}, "", 15, {"wellsound", "spiral3"}, false},
+    {8, " Next Button Comes in the Scene 8 .... Interiour Decoration ", 1, {3.5f, -2.5f}, "", 11,
+     {"nicesound", "Line1"}, false},
+    {9, " Next Button Comes in the Scene 8 .... Interiour Decoration ", 1, {3.5f, -1.48f}, "Level7Lock", 3,
+     {"nicesound", "Line4"}, false},
+    {10, " Next Button Comes in the Scene 10 ...  Engine Assebling ", 1, {3.7f, -2.2f}, "", 13,
+     {"wellsound", "Line2"}, false},
+    {11, " Next Button Comes in the Scene 11 .... Testing ", 1, {3.07f, -2.35f}, "Level8Lock", 3,
+     {"goodsound", "clapsound", "spiral3"}, false},
+};
+
+struct Event {
+  double time;
+  EventKind kind;
+  std::string text;
+};
+
+// A stand-in scene for one script: its object, "next", the cheer's sound and
+// particle objects, and for the paint station the airplane and its parts.
+class StationScene {
+  // Declared first so that the world, which uses them, goes first.
+  std::unique_ptr<app::TemporaryFolder> folder_;
+  std::optional<PrefStore> prefs_;
+  int station_;
+  const StationRow& row_;
+
+ public:
+  explicit StationScene(int station) : station_(station), row_(StationRowOf(station)) {
+    std::string error;
+    folder_ = app::TemporaryFolder::Create(error);
+    EXPECT_TRUE(folder_) << error;
+    prefs_.emplace(folder_->path(), [](const std::string& line) { ADD_FAILURE() << line; });
+    world.SetPrefs(&*prefs_);
+    world.SetEventSink(
+        [this](double t, EventKind kind, const std::string& text) { events.push_back({t, kind, text}); });
+    Object& camera = world.CreateObject("Main Camera");
+    camera.AddCamera();
+    camera.SetLocalPosition({0, 0, -10});
+    Object& next = world.CreateObject("next");
+    next.AddSprite();
+    next.SetLocalPosition(kNextWaits);
+    for (std::string_view sound : row_.celebration.sounds)
+      if (!sound.empty()) world.CreateObject(std::string(sound)).AddAudio();
+    world.CreateObject(std::string(row_.celebration.particles)).AddParticles();
+    if (row_.carriesAirplane) AddAirplane();
+  }
+
+  // Puts the script on its object and runs the frame in which it starts.
+  TableStation& Attach() {
+    Object& script = world.CreateObject(std::string(row_.script));
+    auto& station = static_cast<TableStation&>(script.AddComponent(std::make_unique<TableStation>(station_)));
+    Run(kFrame);
+    return station;
+  }
+  void Run(double seconds) {
+    const double end = world.gameTime() + seconds - kFrame / 2;
+    while (world.gameTime() < end) world.Frame(kFrame);
+  }
+  void Send(const std::string& step) { ASSERT_TRUE(world.Send(*world.Find(row_.script), step)); }
+
+  std::vector<std::string> Texts(EventKind kind) const {
+    std::vector<std::string> texts;
+    for (const Event& e : events)
+      if (e.kind == kind) texts.push_back(e.text);
+    return texts;
+  }
+  std::vector<double> Times(EventKind kind) const {
+    std::vector<double> times;
+    for (const Event& e : events)
+      if (e.kind == kind) times.push_back(e.time);
+    return times;
+  }
+  PrefStore& prefs() { return *prefs_; }
+
+  World world;
+  std::vector<Event> events;
+
+ private:
+  // The parts wait under a shelf; "zandor1" itself sits under a holder.
+  void AddAirplane() {
+    Object& holder = world.CreateObject("holder");
+    holder.SetLocalPosition({1, 1, 0});
+    world.CreateObject("zandor1", &holder).SetLocalPosition({2, 0, 0});
+    Object& shelf = world.CreateObject("shelf");
+    shelf.SetLocalPosition({-3, 2, 0});
+    const std::pair<const char*, int> parts[] = {{"b", 5}, {"tyre", 2}, {"engine", 2}, {"door", 11}};
+    for (const auto& [prefix, last] : parts)
+      for (int k = 1; k <= last; ++k)
+        world.CreateObject(Numbered(prefix, k), &shelf).SetLocalPosition({static_cast<float>(k), 0.5f, 0});
+  }
+};
+
+class Closing : public ::testing::TestWithParam<Row> {};
+
+TEST_P(Closing, Step20ThenNext1ThenPlay) {
+  const Row& expected = GetParam();
+  StationScene scene(expected.station);
+  GameManager::Instance().BarCC = 4;
+  scene.Attach();
+  scene.events.clear();
+
+  const double step20 = scene.world.gameTime();
+  scene.Send("Step20");
+  EXPECT_THAT(scene.Texts(EventKind::Log), ElementsAre(expected.log));
+  EXPECT_EQ(GameManager::Instance().BarCC, expected.station == 10 ? 0 : 4);
+
+  scene.Run(expected.next1After + 0.25);
+  std::vector<std::string> cheer = scene.Texts(EventKind::Sound);
+  for (const std::string& burst : scene.Texts(EventKind::Particles)) cheer.push_back(burst);
+  std::vector<std::string> played;
+  for (const std::string& name : expected.cheer) played.push_back(name + " play");
+  EXPECT_THAT(cheer, ElementsAreArray(played));
+  for (double t : scene.Times(EventKind::Sound)) EXPECT_NEAR(t, step20 + expected.next1After, 1e-6);
+  Object& next = *scene.world.Find("next");
+  EXPECT_GT(next.localScale().x, 1) << "the pulse starts with the flight";
+  EXPECT_NE(next.WorldPosition(), kNextWaits);
+
+  scene.Run(1);
+  EXPECT_FLOAT_EQ(next.WorldPosition().x, expected.nextTo.x);
+  EXPECT_FLOAT_EQ(next.WorldPosition().y, expected.nextTo.y);
+  EXPECT_THAT(scene.Texts(EventKind::Log), ElementsAre(expected.log)) << "one line per play";
+
+  GameManager::Instance().BarCC = 4;
+  scene.Send("play");
+  scene.Run(expected.station == 7 ? 0.5 + kFrame : kFrame);
+  EXPECT_THAT(scene.Texts(EventKind::Load), ElementsAre(std::to_string(expected.loads)));
+  EXPECT_EQ(GameManager::Instance().BarCC, expected.station == 10 ? 0 : 4);
+  if (!expected.unlockKey.empty()) {
+    EXPECT_EQ(scene.prefs().GetInt(expected.unlockKey), 1);
+  }
+  EXPECT_EQ(scene.prefs().All().size(), expected.unlockKey.empty() ? 0u : 1u) << "no other key is written";
+}
+
+// A replay: a key that already holds a value other than 0 is left as it is.
+TEST(Replay, PlayLeavesAKeyThatIsAlreadySetAlone) {
+  for (const Row& expected : kRows) {
+    if (expected.unlockKey.empty()) continue;
+    SCOPED_TRACE("scene" + std::to_string(expected.station));
+    StationScene scene(expected.station);
+    ASSERT_TRUE(scene.prefs().SetInt(expected.unlockKey, 5));
+    scene.Attach();
+    scene.Send("play");
+    scene.Run(kFrame);
+    EXPECT_EQ(scene.prefs().GetInt(expected.unlockKey), 5);
+    EXPECT_THAT(scene.Texts(EventKind::Load), ElementsAre(std::to_string(expected.loads)));
+  }
+}
+
+TEST_P(Closing, EveryFrameKeepsTheScreenInLandscape) {
+  StationScene scene(GetParam().station);
+  scene.Attach();
+  EXPECT_EQ(scene.world.device().orientation, Orientation::LandscapeLeft);
+  scene.world.device().orientation = Orientation::Portrait;
+  scene.Run(kFrame);
+  EXPECT_EQ(scene.world.device().orientation, Orientation::LandscapeLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, Closing, ::testing::ValuesIn(kRows),
+                         [](const auto& info) { return "scene" + std::to_string(info.param.station); });
+
+// The paint station's play puts the airplane's parts under "zandor1" where
+// they stand, takes "zandor1" out of its parent, and 0.5 s later keeps it
+// alive across the load of the finale.
+TEST(PaintHandOver, AirplaneCarriesItsPartsIntoTheFinale) {
+  StationScene scene(7);
+  scene.Attach();
+  Object& airplane = *scene.world.Find("zandor1");
+  const Vec3 airplaneAt = airplane.WorldPosition();
+  const Vec3 doorAt = scene.world.Find("door11")->WorldPosition();
+  scene.Send("play");
+  EXPECT_EQ(airplane.parent(), nullptr);
+  EXPECT_EQ(airplane.WorldPosition(), airplaneAt);
+  std::vector<std::string> carried;
+  for (const Object* part : airplane.children()) carried.push_back(part->name());
+  EXPECT_THAT(carried, ElementsAre("b1", "b2", "b3", "b4", "b5", "tyre1", "tyre2", "engine1", "engine2", "door1",
+                                   "door2", "door3", "door4", "door5", "door6", "door7", "door8", "door9", "door10",
+                                   "door11"));
+  EXPECT_FLOAT_EQ(scene.world.Find("door11")->WorldPosition().x, doorAt.x);
+
+  scene.Run(0.5 - 2 * kFrame);
+  EXPECT_THAT(scene.Texts(EventKind::Load), IsEmpty());
+  scene.Run(3 * kFrame);
+  EXPECT_THAT(scene.Texts(EventKind::Load), ElementsAre("15"));
+  ASSERT_NE(scene.world.Find("zandor1"), nullptr);
+  EXPECT_EQ(scene.world.Find("door11")->parent(), scene.world.Find("zandor1"));
+  EXPECT_EQ(scene.world.Find("holder"), nullptr);
+  EXPECT_EQ(scene.world.Find("shelf"), nullptr);
+}
+
+// The finale shares only the celebration and the per-frame rule: its row has
+// no closing chain and its scene needs no next button.
+TEST(Finale, SharesOnlyTheCelebration) {
+  const StationRow& finale = StationRowOf(12);
+  EXPECT_FALSE(finale.closing);
+  std::vector<std::string> uses;
+  for (const NameUse& use : FrameUses(12)) uses.push_back(use.name);
+  EXPECT_THAT(uses, ::testing::UnorderedElementsAre("scene12", "yeee", "spiral3"));
+
+  StationScene scene(12);
+  TableStation& station = scene.Attach();
+  station.particles();
+  EXPECT_THAT(scene.Texts(EventKind::Sound), ElementsAre("yeee play"));
+  EXPECT_THAT(scene.Texts(EventKind::Particles), ElementsAre("spiral3 play"));
+}
+
+// Stations 1 to 4 hide the banner as they start; the others leave it as it was.
+class Banner : public ::testing::TestWithParam<int> {};
+
+TEST_P(Banner, HiddenOnlyByTheFirstFourStations) {
+  const int station = GetParam();
+  ads::Sdk sdk({.fillRate = 1, .latency = 0.1, .fullScreenSeconds = 3}, 1, nullptr);
+  StationScene scene(station);
+  scene.world.SetAds(&sdk);
+  auto& service = scene.world.CreateObject("MobAdsNetwork").Add<MobAdsNetwork>();
+  service.InitializeAds();
+  scene.Run(1);
+  service.showBanner();
+  scene.Run(0.5);
+  ASSERT_TRUE(sdk.BannerShowing());
+
+  scene.Attach();
+  EXPECT_EQ(sdk.BannerShowing(), !(station >= 1 && station <= 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, Banner, ::testing::Range(0, 13),
+                         [](const auto& info) { return "scene" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace hangar
