@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x build/hangar-window ]; then
-  exec build/hangar-window "$@"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && grep -q '^SDL2_FOUND:INTERNAL=1' build/CMakeCache.txt; then
+  exec build/hangar "$@"
 fi
 exec build/hangar --headless --autoplay --trace "$@"

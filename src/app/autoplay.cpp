@@ -1,5 +1,4 @@
-// The built-in player of `hangar --headless --autoplay`. This file must sort
-// before autoplay_default.cpp in the library (see there).
+// The built-in player of `hangar --headless --autoplay`.
 #include "app/autoplay_hook.h"
 #include "app/autoplay_player.h"
 

@@ -1,0 +1,221 @@
+#include "app/cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/lint.h"
+#include "platform/prefs.h"
+
+namespace hangar::app {
+namespace {
+
+constexpr int kUsageError = 2;
+
+constexpr const char* kFooter = R"(Without --headless, hangar opens the game window (in builds with SDL2).
+
+A script (--script) holds one command a line; `#` starts a comment; T is seconds
+of game time, X and Y world units:
+  at T press X Y | at T move X Y | at T release | at T tap X Y
+  at T drag X1 Y1 X2 Y2 S        press, move there over S seconds, keep holding
+  at T back                      the device back key
+  at T dump NAME | at T pref KEY trace an object's state, or a preference
+Input due at T goes into the first frame whose game time is T or later; dumps
+and preference reads are taken at the end of that frame. With --trace the
+script's input shows too: `t=... input press X Y` (move, release, back alike).
+
+Subcommands:
+  hangar prefs [--profile DIR] list | get KEY | set KEY VALUE | reset
+  hangar lint [--content DIR]
+
+Exit codes: 0 done; 1 lint faults, a missing preference, or the autoplayer got
+stuck; 2 a usage or content error.)";
+
+struct Parsed {
+  bool headless = false, online = false, offline = false, autoplay = false, trace = false;
+  bool fullScreen = false, mute = false;
+  std::vector<int> scenes;
+  std::string profile, content = HANGAR_CONTENT_DIR, script, screenshot;
+  uint32_t seed = 1;
+  double seconds = 0;
+  int fps = 60;
+  const CLI::Option* secondsGiven = nullptr;
+};
+
+struct PrefsParsed {
+  std::string profile;
+  std::string key, value;
+};
+
+// A finite number of seconds, 0 or more.
+const CLI::Validator kSeconds(
+    [](std::string& text) -> std::string {
+      double value = 0;
+      const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (fault != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
+        return "expected seconds, 0 or more, not \"" + text + "\"";
+      return "";
+    },
+    "");
+
+void AddMainOptions(CLI::App& app, Parsed& p) {
+  CLI::Option* headless = app.add_flag("--headless", p.headless, "run without a window at a fixed frame rate");
+  app.add_option("--scene", p.scenes, "start at build index N (default 0); with --screenshot, repeat for each scene")
+      ->type_name("N")
+      ->allow_extra_args(false)
+      ->check(CLI::Range(0, std::numeric_limits<int>::max()));
+  app.add_option("--profile", p.profile,
+                 "preference folder (default: the player's data folder; with --headless a fresh temporary folder)")
+      ->type_name("DIR");
+  app.add_option("--seed", p.seed, "random seed (default 1)")->type_name("S");
+  CLI::Option* online = app.add_flag("--online", p.online, "the game sees an internet connection");
+  CLI::Option* offline = app.add_flag("--offline", p.offline, "the game sees no internet connection (the default)");
+  online->excludes(offline);
+  app.add_option("--content", p.content, "content folder (default: the built-in one)")->type_name("DIR");
+
+  p.secondsGiven = app.add_option("--seconds", p.seconds, "stop after T seconds of game time (default 60 without --autoplay)")
+      ->type_name("T")
+      ->check(kSeconds)
+      ->needs(headless);
+  app.add_option("--fps", p.fps, "frames per second of game time (default 60)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 1000))
+      ->needs(headless);
+  CLI::Option* autoplay =
+      app.add_flag("--autoplay", p.autoplay, "a built-in player plays on from the start scene")->needs(headless);
+  app.add_option("--script", p.script, "timed input from FILE (see below)")
+      ->type_name("FILE")
+      ->needs(headless)
+      ->excludes(autoplay);
+  app.add_flag("--trace", p.trace, "print every event as `t=<seconds> <kind> <text>`")->needs(headless);
+
+  app.add_flag("--fullscreen", p.fullScreen, "window: start full screen")->excludes(headless);
+  app.add_flag("--mute", p.mute, "window: no sound")->excludes(headless);
+  app.add_option("--screenshot", p.screenshot, "render the first frames of each scene to PNG files in DIR")
+      ->type_name("DIR")
+      ->excludes(headless);
+}
+
+void AddPrefsCommands(CLI::App& prefs, PrefsParsed& p) {
+  prefs.add_option("--profile", p.profile, "preference folder (default: the player's data folder)")->type_name("DIR");
+  prefs.require_subcommand(1);
+  prefs.footer("Give one of: list, get KEY, set KEY VALUE, reset.");
+  prefs.add_subcommand("list", "print every key and value")->fallthrough();
+  CLI::App* get = prefs.add_subcommand("get", "print the value of KEY (exit 1 when it is not set)");
+  get->add_option("KEY", p.key)->required();
+  get->fallthrough();
+  CLI::App* set = prefs.add_subcommand("set", "set KEY to VALUE, a 32-bit integer");
+  set->add_option("KEY", p.key)->required();
+  set->add_option("VALUE", p.value)->required();
+  set->fallthrough();
+  prefs.add_subcommand("reset", "forget every key")->fallthrough();
+}
+
+// The main options given on the command line (not counting help), by name.
+std::string GivenMainOptions(const CLI::App& app) {
+  std::string names;
+  for (const CLI::Option* option : app.get_options())
+    if (option->count() > 0 && option->get_name() != "--help")
+      names += (names.empty() ? "" : ", ") + option->get_name();
+  return names;
+}
+
+int OneSceneOnly(std::ostream& err) {
+  err << "hangar: --scene: give one build index (several are for --screenshot)\n";
+  return kUsageError;
+}
+
+Command MakeMainCommand(const Parsed& p, std::ostream& err) {
+  AppOptions app;
+  app.contentDir = p.content;
+  app.seed = p.seed;
+  app.online = p.online;
+  if (!p.profile.empty()) app.profile = p.profile;
+
+  if (p.headless) {
+    if (p.scenes.size() > 1) return OneSceneOnly(err);
+    HeadlessOptions options;
+    options.app = app;
+    options.scene = p.scenes.empty() ? 0 : p.scenes.front();
+    if (p.secondsGiven->count() > 0) options.seconds = p.seconds;
+    options.fps = p.fps;
+    options.autoplay = p.autoplay;
+    if (!p.script.empty()) options.script = p.script;
+    options.trace = p.trace;
+    return options;
+  }
+
+  WindowOptions options;
+  options.app = app;
+  options.fullScreen = p.fullScreen;
+  options.mute = p.mute;
+  if (!p.screenshot.empty()) {
+    // Screenshots keep to a temporary profile unless one is given: they must not touch the player's progress.
+    options.screenshotDir = p.screenshot;
+    options.screenshotScenes = p.scenes;
+  } else {
+    if (p.scenes.size() > 1) return OneSceneOnly(err);
+    if (!options.app.profile) options.app.profile = DefaultProfileFolder();
+  }
+  options.scene = p.scenes.empty() ? 0 : p.scenes.front();
+  return options;
+}
+
+}  // namespace
+
+Command ParseCommandLine(int argc, const char* const argv[], std::ostream& out, std::ostream& err) {
+  CLI::App app{"Little Hangar: build an airplane in the workshop, one station at a time.", "hangar"};
+  app.require_subcommand(0, 1);
+  Parsed parsed;
+  AddMainOptions(app, parsed);
+  PrefsParsed prefsParsed;
+  CLI::App* prefs = app.add_subcommand("prefs", "read and write the preference store");
+  AddPrefsCommands(*prefs, prefsParsed);
+  std::string lintContent = HANGAR_CONTENT_DIR;
+  CLI::App* lint = app.add_subcommand("lint", "check every content file");
+  lint->add_option("--content", lintContent, "content folder (default: the built-in one)")->type_name("DIR");
+  app.footer(kFooter);   // after the subcommands, which would copy it
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    err << "hangar: " << e.what() << "\nRun 'hangar --help' for the options.\n";
+    return kUsageError;
+  }
+
+  if (!prefs->parsed() && !lint->parsed()) return MakeMainCommand(parsed, err);
+  if (const std::string given = GivenMainOptions(app); !given.empty()) {
+    err << "hangar: " << given << " cannot be used with '" << (prefs->parsed() ? "prefs" : "lint") << "'\n";
+    return kUsageError;
+  }
+  if (lint->parsed()) return LintCommand{lintContent};
+
+  PrefsCommand command;
+  command.profile = prefsParsed.profile.empty() ? DefaultProfileFolder() : std::filesystem::path(prefsParsed.profile);
+  command.key = prefsParsed.key;
+  command.value = prefsParsed.value;
+  using Action = PrefsCommand::Action;
+  for (const auto& [name, action] : {std::pair{"list", Action::List}, std::pair{"get", Action::Get},
+                                     std::pair{"set", Action::Set}, std::pair{"reset", Action::Reset}})
+    if (prefs->got_subcommand(name)) command.action = action;
+  return command;
+}
+
+int RunCommand(const Command& command, std::ostream& out, std::ostream& err) {
+  if (const int* code = std::get_if<int>(&command)) return *code;
+  if (const auto* headless = std::get_if<HeadlessOptions>(&command)) return RunHeadless(*headless, out, err);
+  if (const auto* prefs = std::get_if<PrefsCommand>(&command)) return RunPrefs(*prefs, out, err);
+  if (const auto* lint = std::get_if<LintCommand>(&command)) return RunLint(lint->content, out);
+  err << "hangar: this build has no window; try 'hangar --headless --autoplay'\n";
+  return kUsageError;
+}
+
+}  // namespace hangar::app

@@ -1,0 +1,42 @@
+#pragma once
+// Plays an input script into a world, frame by frame, as the pointer (the
+// mouse, id 0) and the device back key. Input due by a frame is queued before
+// that frame runs; the dumps and preference reads due by it are taken after it
+// has run, so they show the state at its game time.
+#include <optional>
+#include <vector>
+
+#include "app/input_script.h"
+#include "app/trace.h"
+#include "platform/world.h"
+
+namespace hangar::app {
+
+class ScriptPlayer {
+ public:
+  ScriptPlayer(InputScript script, TracePrinter& printer) : script_(std::move(script)), printer_(printer) {}
+
+  // `frameTime` is the game time the coming frame will have.
+  void BeforeFrame(World& world, double frameTime);
+  void AfterFrame(World& world);
+
+ private:
+  struct Drag {
+    double start = 0, seconds = 0;
+    Vec2 from, to;
+  };
+
+  void Apply(World& world, const ScriptCommand& command, double frameTime);
+  void Press(World& world, Vec2 point, double frameTime);
+  void Move(World& world, Vec2 point, double frameTime);
+  void Release(World& world, double frameTime);
+
+  InputScript script_;
+  TracePrinter& printer_;
+  size_t next_ = 0;
+  bool releaseNext_ = false;             // a tap's release, on the frame after its press
+  std::optional<Drag> drag_;
+  std::vector<const ScriptCommand*> observations_;
+};
+
+}  // namespace hangar::app

@@ -1,0 +1,21 @@
+#pragma once
+// What `hangar` without --headless is asked to do: play in a window, or render
+// scenes to PNG files (--screenshot) without one.
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "app/app_context.h"
+
+namespace hangar::app {
+
+struct WindowOptions {
+  AppOptions app;                                 // profile default: the player's data folder
+  bool fullScreen = false;
+  bool mute = false;
+  int scene = 0;                                  // the build index to start at
+  std::optional<std::filesystem::path> screenshotDir;
+  std::vector<int> screenshotScenes;              // every --scene given; empty: all scenes
+};
+
+}  // namespace hangar::app

@@ -1,0 +1,338 @@
+// The hangar executable as the tests and the player's parent use it: the
+// headless runner's trace, its refusals, and the prefs and lint tools.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+const fs::path kFixtures = fs::path(HANGAR_TEST_FIXTURES) / "runner";
+const std::string kContent = (kFixtures / "content").string();
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A folder of its own for each test, removed afterwards.
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::temp_directory_path() / ("runner_test-" + std::to_string(getpid()) + "-" + test->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  fs::path Path(const std::string& name) const { return folder_ / name; }
+
+  fs::path WriteFile(const std::string& name, const std::string& text) const {
+    std::ofstream(Path(name), std::ios::binary) << text;
+    return Path(name);
+  }
+
+  // Runs the binary with these arguments; stdout and stderr go through files, so neither can block.
+  Outcome Hangar(const std::vector<std::string>& args) const {
+    std::vector<char*> argv{const_cast<char*>(HANGAR_BINARY)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const std::string outFile = Path("stdout.txt").string(), errFile = Path("stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    Outcome run;
+    const int spawned = posix_spawn(&pid, HANGAR_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+      ADD_FAILURE() << "cannot start " << HANGAR_BINARY;
+      return run;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = ReadFile(outFile);
+    run.err = ReadFile(errFile);
+    return run;
+  }
+
+  Outcome Headless(std::vector<std::string> args) const {
+    args.insert(args.begin(), {"--headless", "--content", kContent});
+    return Hangar(args);
+  }
+
+  fs::path folder_;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+constexpr const char* kScript = R"(# every kind of command, on the fixture's start scene
+at 0.5 press -2 1
+at 0.75 move 1 1   # a comment after a command
+
+at 1 release
+at 1.5 tap 3 -2
+at 2 drag 0 0 1 1 0.05
+at 2.2 release
+at 2.5 back
+at 3 dump plane
+at 3 dump inner
+at 3 dump empty
+at 3 dump nobody
+at 3 dump Main Camera
+at 3 pref Level2Lock
+at 3 pref Level3Lock
+at 4 dump plane
+)";
+
+TEST_F(RunnerTest, TraceShowsEveryScriptCommandAtItsFrame) {
+  const std::string profile = Path("profile").string();
+  ASSERT_EQ(Hangar({"prefs", "--profile", profile, "set", "Level2Lock", "1"}).exitCode, 0);
+  const Outcome run =
+      Headless({"--profile", profile, "--script", WriteFile("play.txt", kScript).string(), "--seconds", "3.5", "--trace"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.err, IsEmpty());
+  // The drag moves once a frame (1/60 s) over its 0.05 s; the dump at 4 s lies past --seconds.
+  EXPECT_EQ(run.out,
+            "t=0.000 load 0\n"
+            "t=0.000 sound music play\n"
+            "t=0.000 particles burst play\n"
+            "t=0.500 input press -2 1\n"
+            "t=0.750 input move 1 1\n"
+            "t=1.000 input release\n"
+            "t=1.500 input press 3 -2\n"
+            "t=1.517 input release\n"
+            "t=2.000 input press 0 0\n"
+            "t=2.017 input move 0.3333 0.3333\n"
+            "t=2.033 input move 0.6667 0.6667\n"
+            "t=2.050 input move 1 1\n"
+            "t=2.200 input release\n"
+            "t=2.500 input back\n"
+            "t=3.000 dump plane world=2,0,3 local=0.5,-1,3 rot=0,0,90 scale=1.5,0.5,1 color=1,0.5,0.25,0.75 "
+            "order=5 active=1\n"
+            "t=3.000 dump inner world=0,0,0 local=0,0,0 rot=0,0,0 scale=1,1,1 color=0,0,0,1 order=0 active=0\n"
+            "t=3.000 dump empty world=0,0.1235,0 local=0,0.1235,0 rot=0,0,0 scale=1,1,1 color=1,1,1,1 order=0 "
+            "active=1\n"
+            "t=3.000 dump nobody missing\n"
+            "t=3.000 dump Main Camera world=0,0,-10 local=0,0,-10 rot=0,0,0 scale=1,1,1 color=1,1,1,1 order=0 "
+            "active=1\n"
+            "t=3.000 pref Level2Lock 1\n"
+            "t=3.000 pref Level3Lock 0\n");
+}
+
+TEST_F(RunnerTest, SameScriptGivesTheSameTraceByteForByte) {
+  const std::string script = WriteFile("play.txt", kScript).string();
+  const Outcome first = Headless({"--script", script, "--seconds", "3.5", "--trace", "--seed", "7"});
+  const Outcome second = Headless({"--script", script, "--seconds", "3.5", "--trace", "--seed", "7"});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_FALSE(first.out.empty());
+  EXPECT_EQ(first.out, second.out);
+}
+
+TEST_F(RunnerTest, OtherFrameRateReachesTheSameEventsWithinAFrame) {
+  const std::string script = WriteFile("play.txt", kScript).string();
+  const Outcome at60 = Headless({"--script", script, "--seconds", "3.5", "--trace"});
+  const Outcome at25 = Headless({"--script", script, "--seconds", "3.5", "--trace", "--fps", "25"});
+  ASSERT_EQ(at25.exitCode, 0) << at25.err;
+
+  // A drag moves once a frame, so the number of moves depends on the rate: compare the other lines.
+  auto events = [](const std::string& trace) {
+    std::vector<std::pair<double, std::string>> kept;
+    for (const std::string& line : Lines(trace)) {
+      if (line.find(" input move ") != std::string::npos) continue;
+      const size_t blank = line.find(' ');
+      kept.emplace_back(std::stod(line.substr(2, blank - 2)), line.substr(blank + 1));
+    }
+    return kept;
+  };
+  const auto fast = events(at60.out), slow = events(at25.out);
+  ASSERT_EQ(fast.size(), slow.size()) << at60.out << "---\n" << at25.out;
+  // A command lands on the first frame at or after its time; a tap's release one frame after that.
+  const double slack = 1.0 / 25 + 1.0 / 60 + 1e-6;
+  for (size_t i = 0; i < fast.size(); ++i) {
+    EXPECT_EQ(fast[i].second, slow[i].second);
+    EXPECT_LE(std::fabs(fast[i].first - slow[i].first), slack) << fast[i].second;
+  }
+}
+
+TEST_F(RunnerTest, WithoutTraceOnlyTheGamesLogIsPrinted) {
+  const Outcome run = Headless({"--script", WriteFile("play.txt", kScript).string(), "--seconds", "3.5"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_THAT(run.out, IsEmpty());
+  EXPECT_THAT(run.err, IsEmpty());
+}
+
+TEST_F(RunnerTest, StartsAtTheSceneAsked) {
+  const Outcome run = Headless({"--scene", "1", "--seconds", "0.1", "--trace"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "t=0.000 load 1\n");
+}
+
+TEST_F(RunnerTest, DamagedPreferenceFileIsReportedAndReadAsEmpty) {
+  const fs::path profile = Path("profile");
+  fs::create_directories(profile);
+  WriteFile("profile/prefs.txt", "this is not a preference file\n");
+  const Outcome run = Headless({"--profile", profile.string(), "--script",
+                            WriteFile("read.txt", "at 0 pref Level2Lock\n").string(), "--seconds", "0.1", "--trace"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> errors = Lines(run.err);
+  ASSERT_EQ(errors.size(), 1u) << run.err;
+  EXPECT_THAT(errors[0], HasSubstr("prefs.txt"));
+  EXPECT_THAT(run.out, HasSubstr("t=0.000 log " + errors[0] + "\n"));
+  EXPECT_THAT(run.out, HasSubstr("t=0.017 pref Level2Lock 0\n"));
+}
+
+// ---------------------------------------------------------------- refusals
+
+struct Refusal {
+  std::vector<std::string> args;
+  std::string named;   // the option or value the message must name
+};
+
+TEST_F(RunnerTest, BadCommandLinesExitTwoNamingTheFault) {
+  const std::vector<Refusal> cases = {
+      {{"--bogus"}, "--bogus"},
+      {{"--headless", "--fps", "0"}, "--fps"},
+      {{"--headless", "--fps", "fast"}, "--fps"},
+      {{"--headless", "--seconds", "-1"}, "--seconds"},
+      {{"--headless", "--seed", "x"}, "--seed"},
+      {{"--headless", "--scene", "1", "--scene", "2"}, "--scene"},
+      {{"--headless", "--online", "--offline"}, "--offline"},
+      {{"--headless", "--autoplay", "--script", "x.txt"}, "--script"},
+      {{"--seconds", "5"}, "--headless"},
+      {{"--headless", "--mute"}, "--mute"},
+      {{"--headless", "prefs", "list"}, "--headless"},
+      {{"prefs"}, "subcommand"},
+      {{"prefs", "get"}, "KEY"},
+  };
+  for (const Refusal& c : cases) {
+    const Outcome run = Hangar(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.args[0] << " ... " << c.args.back();
+    EXPECT_THAT(run.err, HasSubstr(c.named)) << c.args.back();
+    EXPECT_THAT(run.out, IsEmpty());
+  }
+}
+
+TEST_F(RunnerTest, HelpListsEveryOptionAndSubcommand) {
+  const Outcome run = Hangar({"--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  for (const char* word : {"--headless", "--scene", "--profile", "--seed", "--online", "--offline", "--seconds",
+                           "--fps", "--autoplay", "--script", "--trace", "--content", "--fullscreen", "--mute",
+                           "--screenshot", "prefs", "lint", "at T drag"})
+    EXPECT_THAT(run.out, HasSubstr(word));
+}
+
+TEST_F(RunnerTest, BadScriptLineExitsTwoWithFileAndLine) {
+  const fs::path script = WriteFile("bad.txt", "# first\nat 1 press 0 0\nat 2 jump\n");
+  const Outcome run = Headless({"--script", script.string(), "--trace"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_THAT(run.err, HasSubstr("script " + script.string() + ":3: "));
+  EXPECT_THAT(run.err, HasSubstr("\"jump\""));
+  EXPECT_THAT(run.out, IsEmpty());
+}
+
+TEST_F(RunnerTest, ContentErrorsStopBeforeAnySceneStarts) {
+  struct Case {
+    std::string content;
+    std::vector<std::string> args;
+    std::vector<std::string> named;
+  };
+  const std::string broken = (kFixtures / "broken").string();
+  const std::vector<Case> cases = {
+      {broken, {}, {"0-broken.json: object \"plane\": field \"sprite.color\": ",
+                    "0-broken.json: object \"wing\": field \"parent\": ", "object \"tail\": field \"colour\""}},
+      {(kFixtures / "bad-settings").string(), {}, {"field \"ads.fillRate\": ", "field \"ads.latency\": "}},
+      {kContent, {"--scene", "7"}, {"no scene file for build index 7"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--headless", "--trace", "--content", c.content};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome run = Hangar(args);
+    EXPECT_EQ(run.exitCode, 2) << c.content;
+    for (const std::string& named : c.named) EXPECT_THAT(run.err, HasSubstr(named));
+    EXPECT_THAT(run.out, IsEmpty()) << c.content;
+  }
+}
+
+// ---------------------------------------------------------------- prefs and lint
+
+TEST_F(RunnerTest, PrefsRoundTripAndRefusals) {
+  const std::string profile = Path("profile").string();
+  auto prefs = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"prefs", "--profile", profile});
+    return Hangar(args);
+  };
+  EXPECT_EQ(prefs({"set", "Level2Lock", "1"}).exitCode, 0);
+  EXPECT_EQ(prefs({"set", "Level9Lock", "-2147483648"}).exitCode, 0);
+  EXPECT_EQ(prefs({"get", "Level2Lock"}).out, "1\n");
+  EXPECT_EQ(prefs({"list"}).out, "Level2Lock 1\nLevel9Lock -2147483648\n");
+
+  const Outcome missing = prefs({"get", "Level3Lock"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_THAT(missing.err, HasSubstr("Level3Lock"));
+
+  for (const char* bad : {"12x", "2147483648", "", "1.5"}) {
+    const Outcome refused = prefs({"set", "Level2Lock", bad});
+    EXPECT_EQ(refused.exitCode, 2) << bad;
+    EXPECT_THAT(refused.err, HasSubstr(std::string("\"") + bad + "\""));
+  }
+  const Outcome badKey = prefs({"set", "Level 2", "1"});
+  EXPECT_EQ(badKey.exitCode, 2);
+  EXPECT_THAT(badKey.err, HasSubstr("\"Level 2\""));
+  EXPECT_EQ(prefs({"get", "Level2Lock"}).out, "1\n") << "a refused write changes nothing";
+
+  EXPECT_EQ(prefs({"reset"}).exitCode, 0);
+  const Outcome empty = prefs({"list"});
+  EXPECT_EQ(empty.exitCode, 0);
+  EXPECT_THAT(empty.out, IsEmpty());
+}
+
+TEST_F(RunnerTest, LintPrintsOneLinePerFault) {
+  const Outcome broken = Hangar({"lint", "--content", (kFixtures / "broken").string()});
+  EXPECT_EQ(broken.exitCode, 1);
+  const std::vector<std::string> lines = Lines(broken.out);
+  ASSERT_EQ(lines.size(), 3u) << broken.out;
+  for (const std::string& line : lines) EXPECT_THAT(line, HasSubstr("0-broken.json: object \""));
+
+  const Outcome settings = Hangar({"lint", "--content", (kFixtures / "bad-settings").string()});
+  EXPECT_EQ(settings.exitCode, 1);
+  EXPECT_EQ(Lines(settings.out).size(), 2u) << settings.out;
+
+  const Outcome good = Hangar({"lint", "--content", kContent});
+  EXPECT_EQ(good.exitCode, 0) << good.out;
+  EXPECT_EQ(good.out, "lint: 2 scenes, no faults\n");
+}
+
+}  // namespace
