@@ -166,19 +166,6 @@ TEST(AdsServiceCreation, StartNamesThePackageUnlessAlreadyInitialized) {
   }
 }
 
-TEST(AdsServiceCreation, SplashServiceCarriesTheSettingsValues) {
-  AdsWorld w;
-  w.world.LoadSceneNow(kSplash);
-  ASSERT_NE(MobAdsNetwork::instance, nullptr);
-  const MobAdsNetwork& service = *MobAdsNetwork::instance;
-  const Settings& settings = Library().settings();
-  EXPECT_EQ(service.BannerID, std::get<std::string>(settings.String("bannerUnit")));
-  EXPECT_EQ(service.RewardedVideoId, std::get<std::string>(settings.String("rewardedUnit")));
-  EXPECT_EQ(service.PackageName, std::get<std::string>(settings.String("packageName")));
-  EXPECT_EQ(service.InterstitialIds, std::get<std::vector<std::string>>(settings.StringList("interstitialUnits")));
-  EXPECT_TRUE(service.object().survivesLoads());
-}
-
 // ---------------------------------------------------------------- initialization
 
 TEST(AdsServiceInitialization, LoadsEachKindOnceAndASecondCallDoesNothing) {

@@ -415,7 +415,7 @@ TEST(AutoPlayerRun, FromAFreshProfileItFinishesLevelOneAndComesBackWithLevelTwoO
   for (const std::string& line : run.lines) {
     const std::string event = EventOf(line);
     if (event.starts_with("load ") || event.starts_with("pref ")) flow.push_back(event);
-    if (event.starts_with("autoplay ")) summary = event;
+    if (line.starts_with("autoplay: ")) summary = line;
   }
   const std::vector<std::string> levelOne = {"load 0", "load 2", "load 1", "load 3", "load 1",
                                              "load 4", "pref Level2Lock 1", "load 3"};

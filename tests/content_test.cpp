@@ -1,9 +1,12 @@
 #include "platform/content.h"
 
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -297,6 +300,58 @@ TEST(BrokenScene, ReportsEveryFaultOfAFileTogether) {
             file.string() + ": object \"b\": field \"active\": expected true or false, found \"yes\"");
   EXPECT_EQ(errors[2].ToString(),
             file.string() + ": object \"c\": field \"Probe.other\": no object \"nobody\" in this scene");
+}
+
+TEST(SettingValues, FieldsTakeTheirValueFromTheSettingsFile) {
+  auto loaded = ContentLibrary::Load(kFixtures / "settings", TestRegistry());
+  if (auto* errors = std::get_if<std::vector<ContentError>>(&loaded)) FAIL() << Describe(*errors);
+  const ContentLibrary& library = std::get<ContentLibrary>(loaded);
+  World world;
+  world.SetSceneLoader(MakeSceneLoader(library));
+  ASSERT_TRUE(world.LoadSceneNow(2));
+  const Probe* probe = world.Find("shop")->Get<Probe>();
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->label, "https://store.example/little-hangar");
+  EXPECT_THAT(probe->names, ElementsAre("unit-a", "unit-b"));
+  EXPECT_EQ(probe->count, 3);
+  EXPECT_FLOAT_EQ(probe->speed, 2.5f);
+  EXPECT_TRUE(probe->flag);
+}
+
+TEST(SettingValues, AMissingKeyOrAValueThatDoesNotSuitTheFieldIsAFault) {
+  auto parsedSettings = Settings::Parse(kFixtures / "settings" / "settings.json");
+  ASSERT_TRUE(std::holds_alternative<Settings>(parsedSettings));
+  const Settings& settings = std::get<Settings>(parsedSettings);
+  const struct {
+    const char* fields;
+    const char* field;
+    const char* message;
+  } cases[] = {
+      {R"("label": {"setting": "packageId"})", "Probe.label", "setting \"packageId\": no such setting"},
+      {R"("label": {"setting": "units"})", "Probe.label", "setting \"units\": expected a string, found a list of strings"},
+      {R"("count": {"setting": "speed"})", "Probe.count", "setting \"speed\": expected a 32-bit integer, found 2.5"},
+      {R"("flag": {"setting": "tries"})", "Probe.flag", "setting \"tries\": expected true or false, found a number"},
+      {R"("offset": {"setting": "speed"})", "Probe.offset", "a setting can give only a String, StringList, Int"},
+      {R"("label": {"setting": 5})", "Probe.label.setting", "expected a string"},
+      {R"("label": {})", "Probe.label", "expected a value or {\"setting\": \"<key>\"}"},
+  };
+  const fs::path folder = fs::temp_directory_path() / ("content_test-settings-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const fs::path file = folder / "2-shop.json";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields);
+    std::ofstream(file) << R"({"objects": [{"name": "shop", "components": [{"class": "Probe", "fields": {)" << c.fields
+                        << "}}]}]}";
+    auto parsed = ParseScene(file, TestRegistry(), settings);
+    ASSERT_TRUE(std::holds_alternative<std::vector<ContentError>>(parsed));
+    const auto& errors = std::get<std::vector<ContentError>>(parsed);
+    ASSERT_EQ(errors.size(), 1u) << Describe(errors);
+    EXPECT_EQ(errors[0].file, file.string());
+    EXPECT_EQ(errors[0].object, "shop");
+    EXPECT_EQ(errors[0].field, c.field);
+    EXPECT_THAT(errors[0].message, HasSubstr(c.message));
+  }
+  fs::remove_all(folder);
 }
 
 TEST(ContentLibraryLoad, CollectsFaultsOfAllFilesAndRefusesABuildIndexTwice) {

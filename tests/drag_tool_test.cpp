@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace hangar {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
@@ -43,7 +45,7 @@ HANGAR_CLASS_INFO(TestStation,
 // pointer's world point is exact, so a tool can be put exactly on an edge.
 constexpr Rect kBench{-4, -2, 2.5f, 3};
 
-const WorkToolSpec kChisel{
+const WorkToolTraits kChisel{
     .script = "station",
     .acts_on = NameRange{"chisel", 1, 2},
     .held_order = 100,
@@ -68,7 +70,7 @@ class TestChisel final : public WorkTool {
 };
 HANGAR_DRAG_TOOL_INFO(TestChisel, kChisel);
 
-const WorkToolSpec kHammer{.script = "station",
+const WorkToolTraits kHammer{.script = "station",
                            .acts_on = NameIs{"hammer"},
                            .tool_arrow = "Arrow1",
                            .drop_arrow = ArrowOver{"anvil"},
@@ -83,7 +85,7 @@ class TestHammer final : public WorkTool {
 HANGAR_DRAG_TOOL_INFO(TestHammer, kHammer);
 
 // Like the hammer, but its tweens go on after a release.
-const WorkToolSpec kMallet{.script = "station",
+const WorkToolTraits kMallet{.script = "station",
                            .acts_on = NameIs{"hammer"},
                            .tool_arrow = "Arrow1",
                            .drop_arrow = ArrowAt{-1, 1.5f},
@@ -96,7 +98,7 @@ class TestMallet final : public WorkTool {
 };
 HANGAR_DRAG_TOOL_INFO(TestMallet, kMallet);
 
-const WorkToolSpec kDrill{.script = "station",
+const WorkToolTraits kDrill{.script = "station",
                           .acts_on = NameIs{"drill"},
                           .tool_arrow = "Arrow2",
                           .drop_arrow = ArrowOverCounted{"screw", &Counter, 1, 2, -0.65f},
@@ -116,7 +118,7 @@ std::optional<Vec2> SeamPoint() {
   return std::nullopt;
 }
 
-const WorkToolSpec kWelder{.script = "station",
+const WorkToolTraits kWelder{.script = "station",
                            .acts_on = NameIs{"welder"},
                            .held_order = 300,
                            .tool_arrow = "Arrow1",
@@ -130,7 +132,7 @@ class TestWelder final : public WorkTool {
 };
 HANGAR_DRAG_TOOL_INFO(TestWelder, kWelder);
 
-const PlacementToolSpec kPanel{.script = "station",
+const PlacementToolTraits kPanel{.script = "station",
                                .parts = {"panel", 1, 2},
                                .tool_arrow = "Arrow1",
                                .step = "Placed",
@@ -613,7 +615,71 @@ TEST_F(DragToolTest, MissingSceneObjectsAreReportedAndHarmNothing) {
   EXPECT_THAT(faults, ::testing::Contains(HasSubstr("\"click\"")));
 }
 
-TEST(DragToolUses, AClassDeclaresEveryNameItsSpecReliesOn) {
+// ---------------------------------------------------------------- two pointers
+
+struct TwoTouchCase {
+  const char* name;
+  bool placement;
+  std::vector<std::string> steps, logs;
+};
+void PrintTo(const TwoTouchCase& c, std::ostream* os) { *os << c.name; }
+
+class TwoTouches : public DragToolTest, public ::testing::WithParamInterface<TwoTouchCase> {};
+
+// Every pointer held on the object gets its own drag call from the engine:
+// only the one that pressed first moves the tool, so its step runs once.
+TEST_P(TwoTouches, TwoTouchesOnOneToolMovedIntoItsZoneInTheSameFrameFireOnce) {
+  const TwoTouchCase& c = GetParam();
+  Object& tool = Tool(c.placement ? "panel1" : "chisel1", {5, -3, 0});
+  if (c.placement) {
+    tool.Add<TestPanel>();
+    Sprite("panel1a", {0, 0, 0}, 0);
+  } else {
+    tool.Add<TestChisel>();
+    Sprite("mark1", {-2, 1, 0}, 0);
+  }
+  pointer.UsePointer(1).Press({5, -3});
+  pointer.UsePointer(2).Press({5.25f, -3});
+  pointer.DragTogether({{1, {0, 0}}, {2, {0.25f, 0}}}, 0);
+
+  EXPECT_THAT(station->steps, ElementsAreArray(c.steps));
+  EXPECT_THAT(logs, ElementsAreArray(c.logs));
+  if (c.placement) {
+    EXPECT_EQ(TestPanel::count, 1);
+  }
+  EXPECT_THAT(faults, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TwoTouches,
+                         ::testing::Values(TwoTouchCase{"mould", false, {"Done"}, {"Chisel  1 debug"}},
+                                           TwoTouchCase{"panel", true, {"Placed"}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DragToolTest, ASecondTouchNeitherRegrabsNorSendsHomeAToolHeldByTheFirst) {
+  Object& chisel = Tool("chisel1", {5, -3, 0});
+  chisel.Add<TestChisel>();
+  Sprite("mark1", {-2, 1, 0}, 0);
+  pointer.UsePointer(1).Press({5, -3});
+  pointer.MoveTo({6, -1});
+  pointer.UsePointer(2).Tap({6.25f, -1});
+  ExpectAt(chisel, {6, -1, 0});
+  EXPECT_EQ(Order(chisel), 100);
+  EXPECT_EQ(Alpha("Arrow"), 1);
+  EXPECT_EQ(Alpha("Arrow1"), 0);
+
+  pointer.UsePointer(1).MoveTo({6.5f, -1.5f});
+  ExpectAt(chisel, {6.5f, -1.5f, 0});
+  pointer.Release();
+  ExpectAt(chisel, {5, -3, 0});
+  EXPECT_EQ(Alpha("Arrow1"), 1);
+
+  // Free again: the second touch can take it now.
+  pointer.UsePointer(2).Press({5.25f, -3});
+  pointer.MoveTo({6.25f, -2});
+  ExpectAt(chisel, {6, -2, 0});
+}
+
+TEST(DragToolUses, AClassDeclaresEveryNameItsTraitsRelyOn) {
   std::vector<std::string> names;
   for (const NameUse& use : TestPanel::Info().AllUses())
     for (const std::string& name : use.Expand()) names.push_back(name);

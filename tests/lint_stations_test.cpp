@@ -91,9 +91,9 @@ class DropHints : public LintStations, public ::testing::WithParamInterface<Hint
 
 TEST_P(DropHints, ZoneIsPointedIntoWhenTheTipStaysInsideOverTheWholeBob) {
   const HintCase& c = GetParam();
-  const WorkToolSpec spec{.script = "scene1", .drop_arrow = c.arrow, .press_arrow = c.direction,
+  const WorkToolTraits traits{.script = "scene1", .drop_arrow = c.arrow, .press_arrow = c.direction,
                           .zones = {{.rect = kMouldZone, .step = "BaltiRotate"}}};
-  const StationDragTool tools[] = {{&ProbeInfo, "scene1", &spec}};
+  const StationDragTool tools[] = {{&ProbeInfo, "scene1", &traits}};
   const std::vector<std::string> faults = LintStationScenes(MoldingWithout({}), tools);
   if (c.pointsIn) {
     EXPECT_THAT(faults, IsEmpty());

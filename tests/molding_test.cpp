@@ -389,7 +389,7 @@ TEST(ExampleScript, PlaysLevelOneInTheHeadlessRunner) {
   const std::filesystem::path script =
       std::filesystem::path(HANGAR_CONTENT_DIR).parent_path() / "scripts" / "examples" / "level1.script";
   const std::string command = std::string(HANGAR_BINARY) + " --headless --scene 4 --script " + script.string() +
-                              " --trace 2>/dev/null";
+                              " --trace 2>&1";
   FILE* run = popen(command.c_str(), "r");
   ASSERT_NE(run, nullptr);
   std::vector<std::string> molding;  // the trace up to the load of the level select

@@ -355,14 +355,15 @@ TEST_F(PrefsTest, FailedWriteKeepsTheOldValue) {
 }
 
 // Starts a writer that counts "Level2Lock" up from `from` as fast as it can until it is killed.
-// It reports through `ready` once it has opened the store, and exits 1 if a write ever fails.
-pid_t StartWriter(const fs::path& dir, int32_t from, int ready) {
+// It reports through `written` once its first write has completed, and exits 1 if a write ever fails.
+pid_t StartWriter(const fs::path& dir, int32_t from, int written) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   PrefStore store(dir, [](const std::string&) {});
+  if (!store.SetInt("Level2Lock", from)) ::_exit(1);
   const char byte = 1;
-  if (::write(ready, &byte, 1) != 1) ::_exit(2);
-  for (int32_t value = from;; ++value) {
+  if (::write(written, &byte, 1) != 1) ::_exit(2);
+  for (int32_t value = from + 1;; ++value) {
     if (!store.SetInt("Level2Lock", value)) ::_exit(1);
   }
 }
@@ -385,27 +386,26 @@ TEST_F(PrefsTest, KilledWriterNeverLeavesADamagedFile) {
     ASSERT_GT(writer, 0);
     ::close(pipe_fds[1]);
     char byte = 0;
-    const bool started = ::read(pipe_fds[0], &byte, 1) == 1;
+    const bool wroteOnce = ::read(pipe_fds[0], &byte, 1) == 1;
     ::close(pipe_fds[0]);
     const timespec pause = {0, delay_ns(random)};
     ::nanosleep(&pause, nullptr);
     ::kill(writer, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(wroteOnce) << "the writer's first write failed, status " << status;
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
 
     logs_.clear();
     PrefStore store = Open();
     ASSERT_TRUE(logs_.empty()) << logs_.front();
     const int32_t now = store.GetInt("Level2Lock", -1);
-    ASSERT_GE(now, before);
+    ASSERT_GT(now, before) << "the writer's completed write is kept";
     ASSERT_EQ(store.GetInt("Level3Lock"), 1);
     ASSERT_EQ(store.All().size(), 2u);
     ASSERT_LE(OtherFiles().size(), 1u);
     before = now;
   }
-  EXPECT_GT(before, 0) << "no writer got a single write through";
 
   // A temporary file left by a killed writer does not pile up.
   PrefStore store = Open();

@@ -1,6 +1,8 @@
 // The hangar executable as the tests and the player's parent use it: the
 // headless runner's trace, its refusals, and the prefs and lint tools.
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 const fs::path kFixtures = fs::path(HANGAR_TEST_FIXTURES) / "runner";
 const std::string kContent = (kFixtures / "content").string();
@@ -68,18 +71,47 @@ class RunnerTest : public ::testing::Test {
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    Outcome run;
     const int spawned = posix_spawn(&pid, HANGAR_BINARY, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
       ADD_FAILURE() << "cannot start " << HANGAR_BINARY;
-      return run;
+      return {};
     }
+    return Finished(pid);
+  }
+
+  // Runs the binary as the user `uid` (root only), with no environment but PATH.
+  Outcome HangarAs(uid_t uid, const std::vector<std::string>& args) const {
+    std::vector<char*> argv{const_cast<char*>(HANGAR_BINARY)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const std::string outFile = Path("stdout.txt").string(), errFile = Path("stderr.txt").string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || setgroups(0, nullptr) != 0 ||
+          setgid(uid) != 0 || setuid(uid) != 0)
+        _exit(126);
+      char path[] = "PATH=/usr/bin:/bin";
+      char* env[] = {path, nullptr};
+      execve(HANGAR_BINARY, argv.data(), env);
+      _exit(127);
+    }
+    if (pid < 0) {
+      ADD_FAILURE() << "cannot fork";
+      return {};
+    }
+    return Finished(pid);
+  }
+
+  Outcome Finished(pid_t pid) const {
+    Outcome run;
     int status = 0;
     waitpid(pid, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = ReadFile(outFile);
-    run.err = ReadFile(errFile);
+    run.out = ReadFile(Path("stdout.txt"));
+    run.err = ReadFile(Path("stderr.txt"));
     return run;
   }
 
@@ -98,13 +130,17 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// Input leaves no trace of its own: the fixture's draggable "kite" and "puck" show where it went.
 constexpr const char* kScript = R"(# every kind of command, on the fixture's start scene
 at 0.5 press -2 1
+at 0.7 dump kite
 at 0.75 move 1 1   # a comment after a command
+at 0.75 dump kite
 
 at 1 release
 at 1.5 tap 3 -2
 at 2 drag 0 0 1 1 0.05
+at 2.02 dump puck
 at 2.2 release
 at 2.5 back
 at 3 dump plane
@@ -112,6 +148,7 @@ at 3 dump inner
 at 3 dump empty
 at 3 dump nobody
 at 3 dump Main Camera
+at 3 dump puck
 at 3 pref Level2Lock
 at 3 pref Level3Lock
 at 4 dump plane
@@ -124,22 +161,17 @@ TEST_F(RunnerTest, TraceShowsEveryScriptCommandAtItsFrame) {
       Headless({"--profile", profile, "--script", WriteFile("play.txt", kScript).string(), "--seconds", "3.5", "--trace"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.err, IsEmpty());
-  // The drag moves once a frame (1/60 s) over its 0.05 s; the dump at 4 s lies past --seconds.
+  // A move acts in the frame it falls due; the drag moves once a frame (1/60 s) over its 0.05 s, so the
+  // dump at 2.02 s, taken after the frame at 2.033 s, sees it two thirds of the way; the dump at 4 s lies past
+  // --seconds.
   EXPECT_EQ(run.out,
             "t=0.000 load 0\n"
             "t=0.000 sound music play\n"
             "t=0.000 particles burst play\n"
-            "t=0.500 input press -2 1\n"
-            "t=0.750 input move 1 1\n"
-            "t=1.000 input release\n"
-            "t=1.500 input press 3 -2\n"
-            "t=1.517 input release\n"
-            "t=2.000 input press 0 0\n"
-            "t=2.017 input move 0.3333 0.3333\n"
-            "t=2.033 input move 0.6667 0.6667\n"
-            "t=2.050 input move 1 1\n"
-            "t=2.200 input release\n"
-            "t=2.500 input back\n"
+            "t=0.700 dump kite world=-2,1,0 local=-2,1,0 rot=0,0,0 scale=1,1,1 color=1,1,1,1 order=0 active=1\n"
+            "t=0.750 dump kite world=1,1,0 local=1,1,0 rot=0,0,0 scale=1,1,1 color=1,1,1,1 order=0 active=1\n"
+            "t=2.033 dump puck world=0.6667,0.6667,0 local=0.6667,0.6667,0 rot=0,0,0 scale=1,1,1 color=1,1,1,1 "
+            "order=0 active=1\n"
             "t=3.000 dump plane world=2,0,3 local=0.5,-1,3 rot=0,0,90 scale=1.5,0.5,1 color=1,0.5,0.25,0.75 "
             "order=5 active=1\n"
             "t=3.000 dump inner world=0,0,0 local=0,0,0 rot=0,0,0 scale=1,1,1 color=0,0,0,1 order=0 active=0\n"
@@ -148,6 +180,7 @@ TEST_F(RunnerTest, TraceShowsEveryScriptCommandAtItsFrame) {
             "t=3.000 dump nobody missing\n"
             "t=3.000 dump Main Camera world=0,0,-10 local=0,0,-10 rot=0,0,0 scale=1,1,1 color=1,1,1,1 order=0 "
             "active=1\n"
+            "t=3.000 dump puck world=1,1,0 local=1,1,0 rot=0,0,0 scale=1,1,1 color=1,1,1,1 order=0 active=1\n"
             "t=3.000 pref Level2Lock 1\n"
             "t=3.000 pref Level3Lock 0\n");
 }
@@ -167,13 +200,14 @@ TEST_F(RunnerTest, OtherFrameRateReachesTheSameEventsWithinAFrame) {
   const Outcome at25 = Headless({"--script", script, "--seconds", "3.5", "--trace", "--fps", "25"});
   ASSERT_EQ(at25.exitCode, 0) << at25.err;
 
-  // A drag moves once a frame, so the number of moves depends on the rate: compare the other lines.
+  // A drag moves once a frame, so where it is halfway depends on the rate: compare the other lines.
   auto events = [](const std::string& trace) {
     std::vector<std::pair<double, std::string>> kept;
     for (const std::string& line : Lines(trace)) {
-      if (line.find(" input move ") != std::string::npos) continue;
       const size_t blank = line.find(' ');
-      kept.emplace_back(std::stod(line.substr(2, blank - 2)), line.substr(blank + 1));
+      const double time = std::stod(line.substr(2, blank - 2));
+      if (time < 2.1 && line.find(" dump puck ") != std::string::npos) continue;
+      kept.emplace_back(time, line.substr(blank + 1));
     }
     return kept;
   };
@@ -192,6 +226,29 @@ TEST_F(RunnerTest, WithoutTraceOnlyTheGamesLogIsPrinted) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_THAT(run.out, IsEmpty());
   EXPECT_THAT(run.err, IsEmpty());
+}
+
+TEST_F(RunnerTest, ContentFaultsAndTheAutoplaySummaryGoToStderrOnly) {
+  const std::string faulty = (kFixtures / "faulty").string();
+  for (bool trace : {false, true}) {
+    SCOPED_TRACE(trace ? "with --trace" : "without --trace");
+    std::vector<std::string> args{"--headless", "--content", faulty, "--seconds", "0.1"};
+    if (trace) args.push_back("--trace");
+    const Outcome faults = Hangar(args);
+    EXPECT_EQ(faults.exitCode, 0) << faults.err;
+    EXPECT_EQ(faults.err, "content fault: BlinkEffect: object \"lamp\" has no sprite to blink\n");
+    EXPECT_EQ(faults.out, trace ? "t=0.000 load 0\n" : "");
+
+    // Nothing on the fixture's scene is there to play: the player gives up.
+    args = {"--headless", "--content", kContent, "--autoplay"};
+    if (trace) args.push_back("--trace");
+    const Outcome autoplay = Hangar(args);
+    EXPECT_EQ(autoplay.exitCode, 1);
+    const std::vector<std::string> errors = Lines(autoplay.err);
+    ASSERT_EQ(errors.size(), 1u) << autoplay.err;
+    EXPECT_THAT(errors[0], ::testing::StartsWith("autoplay: stuck in build index 0"));
+    EXPECT_THAT(autoplay.out, Not(HasSubstr("autoplay")));
+  }
 }
 
 TEST_F(RunnerTest, StartsAtTheSceneAsked) {
@@ -287,6 +344,23 @@ TEST_F(RunnerTest, ContentErrorsStopBeforeAnySceneStarts) {
 }
 
 // ---------------------------------------------------------------- prefs and lint
+
+TEST_F(RunnerTest, WithoutADataFolderTheProfileMustBeGiven) {
+  if (geteuid() != 0) GTEST_SKIP() << "running as a user without a passwd entry needs root";
+  constexpr uid_t kUnknownUser = 47111;
+  ASSERT_EQ(getpwuid(kUnknownUser), nullptr) << "the test needs a user id that has no passwd entry";
+  // Neither XDG_DATA_HOME nor HOME is set, and the user has no passwd entry: the default profile is nowhere.
+  const std::vector<std::vector<std::string>> cases = {
+      {"prefs", "list"}, {"prefs", "set", "Level2Lock", "1"}, {"--scene", "2"}};
+  for (const auto& args : cases) {
+    const Outcome run = HangarAs(kUnknownUser, args);
+    EXPECT_EQ(run.exitCode, 2) << args[0] << " " << run.err;
+    EXPECT_THAT(run.err, HasSubstr("no data folder: set XDG_DATA_HOME or HOME, or pass --profile")) << args[0];
+    EXPECT_THAT(run.out, IsEmpty());
+  }
+  // The headless runner needs no data folder: it plays in a fresh temporary one.
+  EXPECT_EQ(HangarAs(kUnknownUser, {"--headless", "--content", kContent, "--seconds", "0.1"}).exitCode, 0);
+}
 
 TEST_F(RunnerTest, PrefsRoundTripAndRefusals) {
   const std::string profile = Path("profile").string();

@@ -36,9 +36,10 @@ class TableStation final : public StationScript {
  public:
   explicit TableStation(int station = 0) : StationScript(station) {}
   void sdsd() { KeepAirplaneAndLoad(); }
+  bool stationStarted = false;
 
  private:
-  void StartStation() override {}
+  void StartStation() override { stationStarted = true; }
 };
 HANGAR_CLASS_INFO(TableStation, .steps = {HANGAR_STEP(TableStation, sdsd)}, .fields = {}, .uses = {},
                   .base = &StationScript::Info);
@@ -272,6 +273,25 @@ TEST(Finale, SharesOnlyTheCelebration) {
   station.particles();
   EXPECT_THAT(scene.Texts(EventKind::Sound), ElementsAre("yeee play"));
   EXPECT_THAT(scene.Texts(EventKind::Particles), ElementsAre("spiral3 play"));
+}
+
+// A script given a number no station has reports it as it starts, starts
+// nothing and asks the content check for no names.
+TEST(UnknownStation, ReportsItselfAndStartsNothing) {
+  for (int station : {-1, 13}) {
+    SCOPED_TRACE(station);
+    World world;
+    std::vector<std::string> faults;
+    world.SetEventSink([&faults](double, EventKind kind, const std::string& text) {
+      if (kind == EventKind::Fault) faults.push_back(text);
+    });
+    auto& script = static_cast<TableStation&>(
+        world.CreateObject("stray").AddComponent(std::make_unique<TableStation>(station)));
+    world.Frame(kFrame);
+    EXPECT_FALSE(script.stationStarted);
+    EXPECT_THAT(faults, ElementsAre(::testing::HasSubstr("TableStation: no station has this script's number")));
+    EXPECT_THAT(FrameUses(station), IsEmpty());
+  }
 }
 
 // Stations 1 to 4 hide the banner as they start; the others leave it as it was.

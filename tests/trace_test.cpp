@@ -37,7 +37,7 @@ TEST(Trace, PrinterSendsEachKindWhereItBelongs) {
       {false, EventKind::Fault, "", "content fault:  Next Button \n"},
       {true, EventKind::Log, "t=2.500 log  Next Button \n", ""},
       {true, EventKind::Sound, "t=2.500 sound  Next Button \n", ""},
-      {true, EventKind::Fault, "t=2.500 fault  Next Button \n", "content fault:  Next Button \n"},
+      {true, EventKind::Fault, "", "content fault:  Next Button \n"},
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;

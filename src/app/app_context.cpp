@@ -36,9 +36,7 @@ ads::Settings ReadAdSettings(const Settings& settings, const std::filesystem::pa
       }
       continue;
     }
-    const bool present = std::holds_alternative<std::string>(settings.String(setting.key)) ||
-                         std::holds_alternative<std::vector<std::string>>(settings.StringList(setting.key));
-    if (present) errors.push_back(std::get<ContentError>(number).ToString());
+    if (settings.Has(setting.key)) errors.push_back(std::get<ContentError>(number).ToString());
   }
   return result;
 }

@@ -26,8 +26,7 @@ of game time, X and Y world units:
   at T back                      the device back key
   at T dump NAME | at T pref KEY trace an object's state, or a preference
 Input due at T goes into the first frame whose game time is T or later; dumps
-and preference reads are taken at the end of that frame. With --trace the
-script's input shows too: `t=... input press X Y` (move, release, back alike).
+and preference reads are taken at the end of that frame.
 
 Subcommands:
   hangar prefs [--profile DIR] list | get KEY | set KEY VALUE | reset
@@ -130,6 +129,11 @@ int OneSceneOnly(std::ostream& err) {
   return kUsageError;
 }
 
+int NoDataFolder(std::ostream& err) {
+  err << "hangar: no data folder: set XDG_DATA_HOME or HOME, or pass --profile\n";
+  return kUsageError;
+}
+
 Command MakeMainCommand(const Parsed& p, std::ostream& err) {
   AppOptions app;
   app.contentDir = p.content;
@@ -160,7 +164,10 @@ Command MakeMainCommand(const Parsed& p, std::ostream& err) {
     options.screenshotScenes = p.scenes;
   } else {
     if (p.scenes.size() > 1) return OneSceneOnly(err);
-    if (!options.app.profile) options.app.profile = DefaultProfileFolder();
+    if (!options.app.profile) {
+      options.app.profile = DefaultProfileFolder();
+      if (options.app.profile->empty()) return NoDataFolder(err);
+    }
   }
   options.scene = p.scenes.empty() ? 0 : p.scenes.front();
   return options;
@@ -200,6 +207,7 @@ Command ParseCommandLine(int argc, const char* const argv[], std::ostream& out, 
 
   PrefsCommand command;
   command.profile = prefsParsed.profile.empty() ? DefaultProfileFolder() : std::filesystem::path(prefsParsed.profile);
+  if (command.profile.empty()) return NoDataFolder(err);
   command.key = prefsParsed.key;
   command.value = prefsParsed.value;
   using Action = PrefsCommand::Action;

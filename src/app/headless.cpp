@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "app/autoplay_hook.h"
+#include "app/frame_time.h"
 #include "app/script_player.h"
 #include "app/trace.h"
 
@@ -12,8 +13,6 @@ namespace hangar::app {
 namespace {
 
 constexpr int kUsageOrContentError = 2;
-// Game time adds up 1/fps each frame; a limit of T seconds is reached at T up to rounding.
-constexpr double kTimeSlack = 1e-9;
 
 volatile std::sig_atomic_t stopSignal = 0;
 
@@ -56,7 +55,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
       err << *error << '\n';
       return kUsageOrContentError;
     }
-    script.emplace(std::get<InputScript>(std::move(loaded)), printer);
+    script.emplace(std::get<InputScript>(std::move(loaded)));
   }
 
   std::unique_ptr<AutoPlayer> player;
@@ -95,11 +94,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     if (stopSignal) return 128 + stopSignal;
     if (!out) return 128 + SIGPIPE;   // the reader has gone
     if (player && player->finished()) {
-      if (printer.tracing()) {
-        printer.Trace(world.now(), "autoplay", player->summary());
-      } else {
-        printer.Plain(player->summary());
-      }
+      err << "autoplay: " << player->summary() << '\n';
       out.flush();
       return player->exitCode();
     }

@@ -4,8 +4,9 @@
 //
 // It stops with exit 0 when the game quits (after tracing "quit") or when
 // `seconds` of game time have passed (60 when neither a time nor the autoplayer
-// is given); with the autoplayer, when it finishes, with its exit code. Content
-// and script faults stop it before the first frame with exit 2.
+// is given); with the autoplayer, when it finishes, with its exit code, after
+// one line "autoplay: <summary>" on stderr. Content and script faults stop it
+// before the first frame with exit 2.
 #include <filesystem>
 #include <optional>
 #include <ostream>

@@ -15,22 +15,22 @@ constexpr std::string_view kTarget = "targetObject";
 constexpr std::string_view kNumber = "ObjectNumber";
 constexpr std::string_view kMessages[] = {"TouchDown", "TouchUp"};
 
-const FieldSpec* FindField(const ComponentSpec& component, std::string_view name) {
-  for (const FieldSpec& field : component.fields)
+const FieldContent* FindField(const ComponentContent& component, std::string_view name) {
+  for (const FieldContent& field : component.fields)
     if (field.entry->name == name) return &field;
   return nullptr;
 }
 
-std::string ClassList(const ObjectSpec& object) {
+std::string ClassList(const ObjectContent& object) {
   std::string list;
-  for (const ComponentSpec& c : object.components) list += (list.empty() ? "" : ", ") + std::string(c.info->name);
+  for (const ComponentContent& c : object.components) list += (list.empty() ? "" : ", ") + std::string(c.info->name);
   return list.empty() ? "none" : list;
 }
 
 // Why `target` cannot take `step` with `arity` arguments, or nothing when it can.
-std::optional<std::string> RefusedStep(const ObjectSpec& target, const std::string& step, int arity) {
+std::optional<std::string> RefusedStep(const ObjectContent& target, const std::string& step, int arity) {
   bool offeredOtherwise = false;
-  for (const ComponentSpec& c : target.components) {
+  for (const ComponentContent& c : target.components) {
     const StepEntry* entry = c.info->FindStep(step);
     if (entry && entry->arity == arity) return std::nullopt;
     if (entry) offeredOtherwise = true;
@@ -42,14 +42,14 @@ std::optional<std::string> RefusedStep(const ObjectSpec& target, const std::stri
   return "target " + quotedTarget + " (components: " + ClassList(target) + ") offers no step \"" + step + "\"";
 }
 
-void LintTapButton(const SceneContent& scene, const ObjectSpec& object, const ComponentSpec& button,
+void LintTapButton(const SceneContent& scene, const ObjectContent& object, const ComponentContent& button,
                    std::vector<std::string>& faults) {
-  const FieldSpec* target = FindField(button, kTarget);
-  const FieldSpec* number = FindField(button, kNumber);
+  const FieldContent* target = FindField(button, kTarget);
+  const FieldContent* number = FindField(button, kNumber);
   const int32_t* argument = number ? std::get_if<int32_t>(&number->value) : nullptr;
   const int arity = argument && *argument != 0 ? 1 : 0;
   for (std::string_view message : kMessages) {
-    const FieldSpec* field = FindField(button, message);
+    const FieldContent* field = FindField(button, message);
     const std::string* step = field ? std::get_if<std::string>(&field->value) : nullptr;
     if (!step || step->empty()) continue;
     const std::string fieldName = std::string(kTapButton) + "." + std::string(message);
@@ -70,8 +70,8 @@ std::vector<std::string> LintScenes(const ContentLibrary& library, const Compone
   const ClassInfo* tapButton = registry.Find(kTapButton);
   for (int index : library.BuildIndices()) {
     const SceneContent& scene = *library.Scene(index);
-    for (const ObjectSpec& object : scene.objects)
-      for (const ComponentSpec& component : object.components)
+    for (const ObjectContent& object : scene.objects)
+      for (const ComponentContent& component : object.components)
         if (tapButton && component.info == tapButton) LintTapButton(scene, object, component, faults);
   }
   for (std::string& fault : LintStationScenes(library)) faults.push_back(std::move(fault));

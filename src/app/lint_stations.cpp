@@ -6,9 +6,6 @@
 namespace hangar::app {
 namespace {
 
-// How far above an object the work tools put a drop hint arrow that stands over it.
-constexpr float kArrowOverObject = 0.5f;
-
 std::string Number(float value) {
   std::ostringstream text;
   text << value;
@@ -18,8 +15,8 @@ std::string Number(float value) {
 std::string Point(Vec2 p) { return "(" + Number(p.x) + ", " + Number(p.y) + ")"; }
 
 bool HostsScript(const SceneContent& scene, std::string_view script) {
-  for (const ObjectSpec& object : scene.objects)
-    for (const ComponentSpec& component : object.components)
+  for (const ObjectContent& object : scene.objects)
+    for (const ComponentContent& component : object.components)
       if (component.info->name == script) return true;
   return false;
 }
@@ -33,37 +30,29 @@ void CheckNames(const SceneContent& scene, const std::string& object, const std:
                              .ToString());
 }
 
-std::optional<Vec2> PositionOf(const SceneContent& scene, const std::string& name, float dy) {
-  const int index = scene.Find(name);
-  if (index < 0) return std::nullopt;  // reported by the name check
-  const Vec3 p = scene.objects[static_cast<size_t>(index)].position;
-  return Vec2{p.x, p.y + dy};
-}
-
-// The places the tool puts its drop hint arrow; none when the station computes it at run time.
-std::vector<Vec2> ArrowPlaces(const SceneContent& scene, const WorkToolSpec& spec) {
-  std::vector<Vec2> places;
-  auto add = [&places](std::optional<Vec2> p) {
-    if (p) places.push_back(*p);
+// The places a tool puts its drop hint arrow over the objects of the scene
+// file, one for each counter value it uses (not for a point the station computes).
+std::vector<Vec2> ArrowPlaces(const SceneContent& scene, const DropArrow& arrow) {
+  const LocalPositionOf positionOf = [&scene](const std::string& name) -> std::optional<Vec3> {
+    const int index = scene.Find(name);
+    if (index < 0) return std::nullopt;  // reported by the name check
+    return scene.objects[static_cast<size_t>(index)].position;
   };
-  if (const auto* fixed = std::get_if<ArrowAt>(&spec.drop_arrow)) {
-    places.push_back({fixed->x, fixed->y});
-  } else if (const auto* over = std::get_if<ArrowOver>(&spec.drop_arrow)) {
-    add(PositionOf(scene, over->name, kArrowOverObject));
-  } else if (const auto* counted = std::get_if<ArrowOverCounted>(&spec.drop_arrow)) {
-    for (int k = counted->first; k <= counted->last; ++k)
-      add(PositionOf(scene, Numbered(counted->prefix, k), counted->dy));
-  }
+  const auto* counted = std::get_if<ArrowOverCounted>(&arrow);
+  const int first = counted ? counted->first : 0, last = counted ? counted->last : 0;
+  std::vector<Vec2> places;
+  for (int k = first; k <= last; ++k)
+    if (const std::optional<Vec2> at = DropArrowPoint(arrow, k, positionOf)) places.push_back(*at);
   return places;
 }
 
 void CheckDropHints(const SceneContent& scene, const StationDragTool& tool, std::vector<std::string>& faults) {
-  const WorkToolSpec& spec = *tool.work;
-  if (std::holds_alternative<ArrowFrom>(spec.drop_arrow)) return;
-  const float direction = spec.press_arrow == HintArrow::Up ? 1.0f : -1.0f;
-  const std::vector<Vec2> places = ArrowPlaces(scene, spec);
-  for (size_t z = 0; z < spec.zones.size(); ++z) {
-    const Rect& zone = spec.zones[z].rect;
+  const WorkToolTraits& traits = *tool.work;
+  if (std::holds_alternative<ArrowFrom>(traits.drop_arrow)) return;
+  const float direction = traits.press_arrow == HintArrow::Up ? 1.0f : -1.0f;
+  const std::vector<Vec2> places = ArrowPlaces(scene, traits.drop_arrow);
+  for (size_t z = 0; z < traits.zones.size(); ++z) {
+    const Rect& zone = traits.zones[z].rect;
     std::string swings;
     bool pointed = false;
     for (const Vec2& at : places) {
@@ -87,8 +76,8 @@ std::vector<std::string> LintStationScenes(const ContentLibrary& library, std::s
   std::vector<std::string> faults;
   for (int index : library.BuildIndices()) {
     const SceneContent& scene = *library.Scene(index);
-    for (const ObjectSpec& object : scene.objects)
-      for (const ComponentSpec& component : object.components)
+    for (const ObjectContent& object : scene.objects)
+      for (const ComponentContent& component : object.components)
         CheckNames(scene, object.name, std::string(component.info->name), component.info->AllUses(), faults);
     for (const StationDragTool& tool : tools) {
       if (!HostsScript(scene, tool.script)) continue;

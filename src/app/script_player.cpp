@@ -2,59 +2,56 @@
 
 #include <algorithm>
 
+#include "app/frame_time.h"
+#include "app/trace.h"
 #include "platform/prefs.h"
 
 namespace hangar::app {
 namespace {
 
 constexpr int kMouse = 0;
-// Game time adds up 1/fps each frame; a command at T belongs to the frame whose time is T up to rounding.
-constexpr double kTimeSlack = 1e-9;
 
 Vec2 Lerp(Vec2 a, Vec2 b, double t) {
   return {static_cast<float>(a.x + (b.x - a.x) * t), static_cast<float>(a.y + (b.y - a.y) * t)};
 }
 
-std::string PointText(Vec2 point) { return FormatNumber(point.x) + " " + FormatNumber(point.y); }
-
 }  // namespace
 
 void ScriptPlayer::BeforeFrame(World& world, double frameTime) {
-  if (releaseNext_) Release(world, frameTime);
+  if (releaseNext_) Release(world);
   if (drag_) {
     const double progress =
         drag_->seconds > 0 ? std::clamp((frameTime - drag_->start) / drag_->seconds, 0.0, 1.0) : 1.0;
-    Move(world, Lerp(drag_->from, drag_->to, progress), frameTime);
+    Move(world, Lerp(drag_->from, drag_->to, progress));
     if (progress >= 1 - kTimeSlack) drag_.reset();
   }
   while (next_ < script_.size() && script_[next_].time <= frameTime + kTimeSlack)
-    Apply(world, script_[next_++], frameTime);
+    Apply(world, script_[next_++]);
 }
 
-void ScriptPlayer::Apply(World& world, const ScriptCommand& command, double frameTime) {
+void ScriptPlayer::Apply(World& world, const ScriptCommand& command) {
   using Kind = ScriptCommand::Kind;
   if (command.kind != Kind::Back && command.kind != Kind::Dump && command.kind != Kind::Pref) drag_.reset();
   switch (command.kind) {
     case Kind::Press:
-      Press(world, command.point, frameTime);
+      Press(world, command.point);
       break;
     case Kind::Move:
-      Move(world, command.point, frameTime);
+      Move(world, command.point);
       break;
     case Kind::Release:
-      Release(world, frameTime);
+      Release(world);
       break;
     case Kind::Tap:
-      Press(world, command.point, frameTime);
+      Press(world, command.point);
       releaseNext_ = true;
       break;
     case Kind::Drag:
-      Press(world, command.point, frameTime);
+      Press(world, command.point);
       drag_ = Drag{command.time, command.seconds, command.point, command.end};
       break;
     case Kind::Back:
       world.device().backKeyReleased = true;
-      printer_.Trace(frameTime, "input", "back");
       break;
     case Kind::Dump:
     case Kind::Pref:
@@ -63,20 +60,17 @@ void ScriptPlayer::Apply(World& world, const ScriptCommand& command, double fram
   }
 }
 
-void ScriptPlayer::Press(World& world, Vec2 point, double frameTime) {
+void ScriptPlayer::Press(World& world, Vec2 point) {
   world.input().Press(kMouse, world.WorldToScreen({point.x, point.y, 0}));
-  printer_.Trace(frameTime, "input", "press " + PointText(point));
 }
 
-void ScriptPlayer::Move(World& world, Vec2 point, double frameTime) {
+void ScriptPlayer::Move(World& world, Vec2 point) {
   world.input().Move(kMouse, world.WorldToScreen({point.x, point.y, 0}));
-  printer_.Trace(frameTime, "input", "move " + PointText(point));
 }
 
-void ScriptPlayer::Release(World& world, double frameTime) {
+void ScriptPlayer::Release(World& world) {
   releaseNext_ = false;
   world.input().Release(kMouse);
-  printer_.Trace(frameTime, "input", "release");
 }
 
 void ScriptPlayer::AfterFrame(World& world) {

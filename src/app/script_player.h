@@ -2,19 +2,20 @@
 // Plays an input script into a world, frame by frame, as the pointer (the
 // mouse, id 0) and the device back key. Input due by a frame is queued before
 // that frame runs; the dumps and preference reads due by it are taken after it
-// has run, so they show the state at its game time.
+// has run, so they show the state at its game time. The input itself leaves no
+// trace: what it does (sounds, loads, preference writes) does.
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/input_script.h"
-#include "app/trace.h"
 #include "platform/world.h"
 
 namespace hangar::app {
 
 class ScriptPlayer {
  public:
-  ScriptPlayer(InputScript script, TracePrinter& printer) : script_(std::move(script)), printer_(printer) {}
+  explicit ScriptPlayer(InputScript script) : script_(std::move(script)) {}
 
   // `frameTime` is the game time the coming frame will have.
   void BeforeFrame(World& world, double frameTime);
@@ -26,13 +27,12 @@ class ScriptPlayer {
     Vec2 from, to;
   };
 
-  void Apply(World& world, const ScriptCommand& command, double frameTime);
-  void Press(World& world, Vec2 point, double frameTime);
-  void Move(World& world, Vec2 point, double frameTime);
-  void Release(World& world, double frameTime);
+  void Apply(World& world, const ScriptCommand& command);
+  void Press(World& world, Vec2 point);
+  void Move(World& world, Vec2 point);
+  void Release(World& world);
 
   InputScript script_;
-  TracePrinter& printer_;
   size_t next_ = 0;
   bool releaseNext_ = false;             // a tap's release, on the frame after its press
   std::optional<Drag> drag_;

@@ -55,8 +55,9 @@ std::string DumpObject(const World& world, std::string_view name) {
 }
 
 void TracePrinter::Event(double gameTime, EventKind kind, const std::string& text) {
-  if (kind == EventKind::Fault) err_ << "content fault: " << text << '\n';
-  if (trace_) {
+  if (kind == EventKind::Fault) {
+    err_ << "content fault: " << text << '\n';
+  } else if (trace_) {
     out_ << TraceLine(gameTime, EventWord(kind), text) << '\n';
   } else if (kind == EventKind::Log) {
     out_ << text << '\n';
@@ -67,11 +68,5 @@ void TracePrinter::Notice(double gameTime, const std::string& text) {
   err_ << text << '\n';
   if (trace_) out_ << TraceLine(gameTime, EventWord(EventKind::Log), text) << '\n';
 }
-
-void TracePrinter::Trace(double gameTime, std::string_view word, std::string_view text) {
-  if (trace_) out_ << TraceLine(gameTime, word, text) << '\n';
-}
-
-void TracePrinter::Plain(std::string_view text) { out_ << text << '\n'; }
 
 }  // namespace hangar::app

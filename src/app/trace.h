@@ -1,7 +1,7 @@
 #pragma once
 // The text of the headless runner's output: trace lines, numbers in dumps, and
-// the printer that sends each event where it belongs (trace on stdout, the
-// game's log lines alone without --trace, faults always on stderr).
+// the printer that sends each event where it belongs (the trace on stdout, the
+// game's log lines alone without --trace, content faults on stderr only).
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -25,15 +25,10 @@ class TracePrinter {
  public:
   TracePrinter(std::ostream& out, std::ostream& err, bool trace) : out_(out), err_(err), trace_(trace) {}
 
-  // For World::SetEventSink.
+  // For World::SetEventSink. A content fault goes to stderr as "content fault: <text>" and nowhere else.
   void Event(double gameTime, EventKind kind, const std::string& text);
   // A problem of the app's own services (the preference store): stderr, and the trace as a log line.
   void Notice(double gameTime, const std::string& text);
-  // A line of the runner itself ("input", "autoplay"): the trace only.
-  void Trace(double gameTime, std::string_view word, std::string_view text);
-  // A line the runner prints whether tracing or not (the autoplay summary without --trace).
-  void Plain(std::string_view text);
-  bool tracing() const { return trace_; }
 
  private:
   std::ostream& out_;

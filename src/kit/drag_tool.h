@@ -72,6 +72,6 @@ class DragTool : public Draggable {
 }  // namespace hangar
 
 // The class table of a drag tool: no steps or fields, and the scene-object
-// names its spec relies on.
-#define HANGAR_DRAG_TOOL_INFO(Class, spec) \
-  HANGAR_CLASS_INFO(Class, .steps = {}, .fields = {}, .uses = (spec).Uses())
+// names its traits rely on.
+#define HANGAR_DRAG_TOOL_INFO(Class, traits) \
+  HANGAR_CLASS_INFO(Class, .steps = {}, .fields = {}, .uses = (traits).Uses())

@@ -5,8 +5,12 @@
 //   drag:    follow the pointer at z 0, the class's own drag, the drag subscribers
 //            (the engine calls this on every frame the pointer is held, moved or not);
 //   release: show the pointer cursor, the class's own release, the release subscribers.
+// Only the pointer that pressed the object is handled, until its release: the
+// engine gives every pointer held on the object its own calls. Once the
+// component's removal is pending (a tool that succeeded), nothing is handled.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/script.h"
@@ -49,6 +53,10 @@ class Draggable : public Script {
 
  private:
   Vec3 PointerWorldPoint(const PointerEvent& event) const;
+  bool Handles(const PointerEvent& event) const;
+  bool HeldByAnotherPointer(const PointerEvent& event) const;
+
+  std::optional<int> holder_;   // the pointer that pressed the object, until its release
 };
 
 }  // namespace hangar

@@ -8,7 +8,7 @@ constexpr int32_t kLiftedOrder = 400, kHeldOrder = 200;
 constexpr float kMarkerHintAlpha = 0.3f;
 }  // namespace
 
-std::vector<NameUse> PlacementToolSpec::Uses() const {
+std::vector<NameUse> PlacementToolTraits::Uses() const {
   std::vector<NameUse> uses{{parts.prefix, parts.first, parts.last}, {"click"}, {"Arrow"}, {script}};
   for (int k = parts.first; k <= parts.last; ++k) uses.push_back({Numbered(parts.prefix, k) + "a"});
   if (!tool_arrow.empty()) uses.push_back({tool_arrow});
@@ -19,8 +19,10 @@ std::vector<NameUse> PlacementToolSpec::Uses() const {
   return uses;
 }
 
-PlacementToolBase::PlacementToolBase(const PlacementToolSpec& spec, int32_t& count)
-    : DragTool({spec.script, spec.tool_arrow, {HintArrow::Down, HintArrow::Left}}), spec_(spec), count_(count) {}
+PlacementToolBase::PlacementToolBase(const PlacementToolTraits& traits, int32_t& count)
+    : DragTool({traits.script, traits.tool_arrow, {HintArrow::Down, HintArrow::Left}}),
+      traits_(traits),
+      count_(count) {}
 
 void PlacementToolBase::Start() {
   count_ = 0;
@@ -52,7 +54,7 @@ void PlacementToolBase::place_sprites(std::string_view first_object, std::string
   ++count_;
   OnPlaced();
   first->Destroy();
-  if (spec_.delete_collider) first->RemoveCollider();
+  if (traits_.delete_collider) first->RemoveCollider();
   if (Sprite* sprite = first->sprite()) sprite->sortingOrder = 0;
   Hide("Arrow");
   HideToolArrow();
@@ -67,12 +69,12 @@ void PlacementToolBase::RemoveThisClassFrom(Object& target) {
 }
 
 void PlacementToolBase::OnPlaced() {
-  if (!spec_.step.empty()) CallStep(spec_.step);
+  if (!traits_.step.empty()) CallStep(traits_.step);
   Greet();
 }
 
 void PlacementToolBase::Greet() {
-  for (const Greeting& g : spec_.greetings) {
+  for (const Greeting& g : traits_.greetings) {
     if (g.part != object().name()) continue;
     PlaySound(g.sound);
     PlayParticles(g.particles);

@@ -5,7 +5,7 @@
 // hidden, the marker shown in its place, the station's own actions run and
 // the part is deleted. A station declares a class as data:
 //
-//   const PlacementToolSpec kTyre{
+//   const PlacementToolTraits kTyre{
 //       .script = "scene5", .parts = {"tyre", 1, 2}, .tool_arrow = "Arrow1", .step = "TyreIn",
 //       .greetings = {{"tyre1", "bestsound", "Hit1"}, {"tyre2", "coolsound", "Hit4"}}};
 //
@@ -30,7 +30,7 @@ struct Greeting {
   std::string part{}, sound{}, particles{};
 };
 
-struct PlacementToolSpec {
+struct PlacementToolTraits {
   std::string script{};                // the object carrying the station script
   NameRange parts{};                   // the objects the station attaches the class to, for the content check
   std::string tool_arrow{};            // empty: the class has none
@@ -50,14 +50,14 @@ class PlacementToolBase : public DragTool {
   void place_sprites(std::string_view first_object, std::string_view second_object);
 
  protected:
-  // The spec must outlive the tool: a constant next to the class.
-  PlacementToolBase(const PlacementToolSpec& spec, int32_t& count);
+  // The traits must outlive the tool: a constant next to the class.
+  PlacementToolBase(const PlacementToolTraits& traits, int32_t& count);
 
   // The station's own actions when the part lands: by default the class's
   // step, then its greeting.
   virtual void OnPlaced();
   void Greet();
-  const PlacementToolSpec& spec() const { return spec_; }
+  const PlacementToolTraits& traits() const { return traits_; }
 
  private:
   void Start() override;
@@ -67,7 +67,7 @@ class PlacementToolBase : public DragTool {
   std::string MarkerName() const { return object().name() + "a"; }
   void RemoveThisClassFrom(Object& object);
 
-  const PlacementToolSpec& spec_;
+  const PlacementToolTraits& traits_;
   int32_t& count_;
 };
 
@@ -78,7 +78,7 @@ class PlacementTool : public PlacementToolBase {
   static inline int32_t count = 0;
 
  protected:
-  explicit PlacementTool(const PlacementToolSpec& spec) : PlacementToolBase(spec, count) {}
+  explicit PlacementTool(const PlacementToolTraits& traits) : PlacementToolBase(traits, count) {}
 };
 
 }  // namespace hangar

@@ -4,8 +4,6 @@ namespace hangar {
 
 namespace {
 
-constexpr float kAbove = 0.5f;   // how far above an object the drop hint arrow stands
-
 std::optional<int> Match(const NameTest& test, const std::string& name) {
   if (const auto* fixed = std::get_if<NameIs>(&test)) return name == fixed->name ? std::optional<int>(0) : std::nullopt;
   const auto& range = std::get<NameRange>(test);
@@ -22,7 +20,20 @@ NameUse UseOf(const NameTest& test) {
 
 }  // namespace
 
-std::vector<NameUse> WorkToolSpec::Uses() const {
+std::optional<Vec2> DropArrowPoint(const DropArrow& arrow, int counterValue, const LocalPositionOf& localPositionOf) {
+  auto over = [&localPositionOf](const std::string& name, float dy) -> std::optional<Vec2> {
+    const std::optional<Vec3> x = localPositionOf(name);
+    if (!x) return std::nullopt;
+    return Vec2{x->x, x->y + dy};
+  };
+  if (const auto* fixed = std::get_if<ArrowAt>(&arrow)) return Vec2{fixed->x, fixed->y};
+  if (const auto* named = std::get_if<ArrowOver>(&arrow)) return over(named->name, kDropArrowAbove);
+  if (const auto* counted = std::get_if<ArrowOverCounted>(&arrow))
+    return over(Numbered(counted->prefix, counterValue), counted->dy);
+  return std::get<ArrowFrom>(arrow).point();
+}
+
+std::vector<NameUse> WorkToolTraits::Uses() const {
   std::vector<NameUse> uses{UseOf(acts_on), {"click"}, {std::string(ArrowObjectName(press_arrow))}, {script}};
   if (!tool_arrow.empty()) uses.push_back({tool_arrow});
   if (const auto* over = std::get_if<ArrowOver>(&drop_arrow)) uses.push_back({over->name});
@@ -32,19 +43,19 @@ std::vector<NameUse> WorkToolSpec::Uses() const {
   return uses;
 }
 
-WorkTool::WorkTool(const WorkToolSpec& spec)
-    : DragTool({spec.script, spec.tool_arrow, spec.arrows_cleared}), spec_(spec) {}
+WorkTool::WorkTool(const WorkToolTraits& traits)
+    : DragTool({traits.script, traits.tool_arrow, traits.arrows_cleared}), traits_(traits) {}
 
 void WorkTool::Start() {
   value1 = 0.1f;
   DragTool::Start();
-  actsOn_ = Match(spec_.acts_on, object().name());
+  actsOn_ = Match(traits_.acts_on, object().name());
 }
 
 void WorkTool::Pressed() {
   if (!actsOn_) return;
   PauseTweens();
-  SetSortingOrder(spec_.held_order);
+  SetSortingOrder(traits_.held_order);
   PlaySound("click");
   HideToolArrow();
   OnPressed();
@@ -52,19 +63,14 @@ void WorkTool::Pressed() {
 }
 
 void WorkTool::PlaceDropArrow() {
-  std::optional<Vec2> at;
-  if (const auto* fixed = std::get_if<ArrowAt>(&spec_.drop_arrow)) {
-    at = Vec2{fixed->x, fixed->y};
-  } else if (const auto* over = std::get_if<ArrowOver>(&spec_.drop_arrow)) {
-    if (const Object* x = Find(over->name)) at = Vec2{x->localPosition().x, x->localPosition().y + kAbove};
-  } else if (const auto* counted = std::get_if<ArrowOverCounted>(&spec_.drop_arrow)) {
-    if (const Object* x = Find(Numbered(counted->prefix, counted->counter())))
-      at = Vec2{x->localPosition().x, x->localPosition().y + counted->dy};
-  } else {
-    at = std::get<ArrowFrom>(spec_.drop_arrow).point();
-  }
+  const auto* counted = std::get_if<ArrowOverCounted>(&traits_.drop_arrow);
+  const std::optional<Vec2> at = DropArrowPoint(
+      traits_.drop_arrow, counted ? counted->counter() : 0, [this](const std::string& name) -> std::optional<Vec3> {
+        const Object* x = Find(name);
+        return x ? std::optional<Vec3>(x->localPosition()) : std::nullopt;
+      });
   if (!at) return;
-  if (spec_.press_arrow == HintArrow::Up) {
+  if (traits_.press_arrow == HintArrow::Up) {
     UpArrow(at->x, at->y);
   } else {
     downArrow(at->x, at->y);
@@ -76,7 +82,7 @@ void WorkTool::Dragged() {
 }
 
 void WorkTool::DropTest() {
-  for (const DropZone& zone : spec_.zones) {
+  for (const DropZone& zone : traits_.zones) {
     if (!Holds(zone)) continue;
     Succeed(zone);
     return;
@@ -104,16 +110,16 @@ void WorkTool::Succeed(const DropZone& zone) {
 void WorkTool::Finish(std::string_view step) {
   object().RemoveComponent(*this);
   CallStep(step);
-  Hide(ArrowObjectName(spec_.press_arrow));
+  Hide(ArrowObjectName(traits_.press_arrow));
   HideToolArrow();
 }
 
 void WorkTool::Released() {
   if (!actsOn_) return;
-  if (spec_.resume_on_release) ResumeTweens();
+  if (traits_.resume_on_release) ResumeTweens();
   GoHome();
   OnReleased();
-  Hide(ArrowObjectName(spec_.press_arrow));
+  Hide(ArrowObjectName(traits_.press_arrow));
   ShowToolArrow();
 }
 

@@ -4,7 +4,7 @@
 // its drop zones that holds, snapping the tool and calling a step. A station
 // declares a class as data plus, where it has extra effects, a few hooks:
 //
-//   const WorkToolSpec kMould{
+//   const WorkToolTraits kMould{
 //       .script = "scene1", .acts_on = NameRange{"balti", 1, 6}, .held_order = 100,
 //       .tool_arrow = "Arrow1", .drop_arrow = ArrowAt{-4.3f, 1.25f},
 //       .zones = {{.rect = {-7.9f, -4.9f, -0.25f, 3.2f}, .snap = {-6.85f, 1.25f},
@@ -16,6 +16,7 @@
 //     s1_Drag1() : WorkTool(kMould) {}
 //   };
 //   HANGAR_DRAG_TOOL_INFO(s1_Drag1, kMould);
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -34,7 +35,9 @@ struct NameIs {
 using NameTest = std::variant<NameIs, NameRange>;
 
 // Where the drop hint arrow goes on press. Over an object X: at X's local
-// position, used as a world position, 0.5 higher (dy higher where given).
+// position, used as a world position, kDropArrowAbove higher (dy higher where given).
+inline constexpr float kDropArrowAbove = 0.5f;
+
 struct ArrowAt {
   float x = 0, y = 0;
 };
@@ -47,13 +50,21 @@ struct ArrowOverCounted {
   std::string prefix{};
   CounterReader counter = nullptr;
   int first = 1, last = 1;
-  float dy = 0.5f;
+  float dy = kDropArrowAbove;
 };
 // A point the station computes; none: no drop hint arrow.
 struct ArrowFrom {
   std::optional<Vec2> (*point)() = nullptr;
 };
 using DropArrow = std::variant<ArrowAt, ArrowOver, ArrowOverCounted, ArrowFrom>;
+
+// An object's local position found by name; none when there is no such object.
+using LocalPositionOf = std::function<std::optional<Vec3>(const std::string& name)>;
+
+// The point the drop hint arrow goes to, over an object X that `localPositionOf`
+// finds; an ArrowOverCounted stands over the object numbered `counterValue`
+// (the tool passes its counter's current value). None: no drop hint arrow.
+std::optional<Vec2> DropArrowPoint(const DropArrow& arrow, int counterValue, const LocalPositionOf& localPositionOf);
 
 struct CounterIs {
   CounterReader counter = nullptr;
@@ -75,7 +86,7 @@ struct DropZone {
   std::string step{};                // of the station script
 };
 
-struct WorkToolSpec {
+struct WorkToolTraits {
   std::string script{};                         // the object carrying the station script
   NameTest acts_on{};
   int32_t held_order = 100;                     // sorting order while held
@@ -96,8 +107,8 @@ class WorkTool : public DragTool {
   float value1 = 0;   // set to 0.1 when the tool starts; nothing reads it
 
  protected:
-  // The spec must outlive the tool: a constant next to the class.
-  explicit WorkTool(const WorkToolSpec& spec);
+  // The traits must outlive the tool: a constant next to the class.
+  explicit WorkTool(const WorkToolTraits& traits);
 
   // Hooks for a class's extra effects, each at its place in the frame.
   // On press, after the tool hint arrow is hidden and before the drop hint arrow is placed.
@@ -112,7 +123,7 @@ class WorkTool : public DragTool {
   // the drop hint arrow and the tool hint arrow.
   void Finish(std::string_view step);
   void RestoreSortingOrder() { SetSortingOrder(sortOrder); }
-  const WorkToolSpec& spec() const { return spec_; }
+  const WorkToolTraits& traits() const { return traits_; }
 
  private:
   void Start() override;
@@ -123,7 +134,7 @@ class WorkTool : public DragTool {
   bool Holds(const DropZone& zone) const;
   void Succeed(const DropZone& zone);
 
-  const WorkToolSpec& spec_;
+  const WorkToolTraits& traits_;
   std::optional<int> actsOn_;   // the number of the matched name (0 for a fixed name); none: not acting
 };
 

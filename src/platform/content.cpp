@@ -34,11 +34,13 @@ std::variant<Settings, std::vector<ContentError>> Settings::Parse(const std::fil
       settings.values_[key] = value.get<std::string>();
     } else if (value.is_number()) {
       settings.values_[key] = value.get<double>();
+    } else if (value.is_boolean()) {
+      settings.values_[key] = value.get<bool>();
     } else if (value.is_array()) {
       std::vector<std::string> list;
       if (read.StringList(value, key, list)) settings.values_[key] = std::move(list);
     } else {
-      read.Error(key, "expected a string, a number or a list of strings");
+      read.Error(key, "expected a string, a number, true or false, or a list of strings");
     }
   }
   if (!errors.empty()) return errors;
@@ -50,10 +52,12 @@ std::variant<T, ContentError> Settings::Lookup(std::string_view key, std::string
   auto it = values_.find(key);
   if (it == values_.end()) return ContentError{file_, "", std::string(key), "no such setting"};
   if (const T* value = std::get_if<T>(&it->second)) return *value;
-  static constexpr std::string_view kHeld[] = {"a string", "a number", "a list of strings"};
+  static constexpr std::string_view kHeld[] = {"a string", "a number", "true or false", "a list of strings"};
   return ContentError{file_, "", std::string(key),
                       "expected " + std::string(kind) + ", found " + std::string(kHeld[it->second.index()])};
 }
+
+bool Settings::Has(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 std::variant<std::string, ContentError> Settings::String(std::string_view key) const {
   return Lookup<std::string>(key, "a string");
@@ -61,6 +65,10 @@ std::variant<std::string, ContentError> Settings::String(std::string_view key) c
 
 std::variant<double, ContentError> Settings::Number(std::string_view key) const {
   return Lookup<double>(key, "a number");
+}
+
+std::variant<bool, ContentError> Settings::Bool(std::string_view key) const {
+  return Lookup<bool>(key, "true or false");
 }
 
 std::variant<std::vector<std::string>, ContentError> Settings::StringList(std::string_view key) const {
@@ -89,7 +97,7 @@ std::variant<ContentLibrary, std::vector<ContentError>> ContentLibrary::Load(con
   std::sort(files.begin(), files.end());
 
   for (const auto& file : files) {
-    auto parsed = ParseScene(file, registry);
+    auto parsed = ParseScene(file, registry, library.settings_);
     if (auto* faults = std::get_if<std::vector<ContentError>>(&parsed)) {
       errors.insert(errors.end(), faults->begin(), faults->end());
       continue;

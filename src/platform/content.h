@@ -30,17 +30,19 @@ struct ContentError {
   std::string ToString() const;
 };
 
-// Lookups in content/settings.json: a flat object of strings, numbers and string lists.
+// Lookups in content/settings.json: a flat object of strings, numbers, bools and string lists.
 class Settings {
  public:
-  using Value = std::variant<std::string, double, std::vector<std::string>>;
+  using Value = std::variant<std::string, double, bool, std::vector<std::string>>;
 
   // A missing file gives empty settings; every lookup then names the missing key.
   static std::variant<Settings, std::vector<ContentError>> Parse(const std::filesystem::path& file);
 
+  bool Has(std::string_view key) const;
   // The value, or an error naming the key when it is missing or of another type.
   std::variant<std::string, ContentError> String(std::string_view key) const;
   std::variant<double, ContentError> Number(std::string_view key) const;
+  std::variant<bool, ContentError> Bool(std::string_view key) const;
   std::variant<std::vector<std::string>, ContentError> StringList(std::string_view key) const;
 
  private:
@@ -52,13 +54,13 @@ class Settings {
 
 // ---- A parsed scene: plain data, ready to be copied into a world.
 
-struct AudioSpec {
+struct AudioContent {
   ClipDescription clip;
   bool loop = false;
   bool playOnAwake = false;
 };
 
-struct ParticlesSpec {
+struct ParticlesContent {
   Color startColor = Color::White();
   int count = 24;
   float speed = 2;
@@ -68,18 +70,18 @@ struct ParticlesSpec {
   int sortingOrder = 0;
 };
 
-struct FieldSpec {
+struct FieldContent {
   const FieldEntry* entry = nullptr;
   FieldValue value;
   int objectIndex = -1;  // Object fields: index of the referenced object in SceneContent::objects
 };
 
-struct ComponentSpec {
+struct ComponentContent {
   const ClassInfo* info = nullptr;
-  std::vector<FieldSpec> fields;  // in file order
+  std::vector<FieldContent> fields;  // in file order
 };
 
-struct ObjectSpec {
+struct ObjectContent {
   std::string name;
   int parent = -1;  // index into SceneContent::objects (always earlier); -1: top level
   Vec3 position, rotation, scale{1, 1, 1};
@@ -88,11 +90,11 @@ struct ObjectSpec {
   std::optional<Sprite> sprite;
   std::optional<SpriteAnimation> animation;
   std::optional<BoxCollider> collider;
-  std::optional<AudioSpec> audio;
-  std::optional<ParticlesSpec> particles;
+  std::optional<AudioContent> audio;
+  std::optional<ParticlesContent> particles;
   std::optional<Camera> camera;
   std::optional<Path> path;
-  std::vector<ComponentSpec> components;
+  std::vector<ComponentContent> components;
 };
 
 struct SceneContent {
@@ -100,17 +102,20 @@ struct SceneContent {
   std::string name;  // the slug of the file name
   std::string path;  // the file, as given to the parser
   std::map<std::string, std::shared_ptr<const Art>, std::less<>> art;
-  std::vector<ObjectSpec> objects;  // in file order
+  std::vector<ObjectContent> objects;  // in file order
   // Index of the first object with this name; -1 when there is none.
   int Find(std::string_view objectName) const;
 };
 
-// Parses and checks one scene file against the registry's classes. Collects every
+// Parses and checks one scene file against the registry's classes; a field value
+// {"setting": "<key>"} takes the value of that key from `settings`. Collects every
 // error of the file rather than stopping at the first.
 std::variant<SceneContent, std::vector<ContentError>> ParseScene(const std::filesystem::path& file,
-                                                                 const ComponentRegistry& registry);
+                                                                 const ComponentRegistry& registry,
+                                                                 const Settings& settings = Settings());
 
-// All scenes of a content folder (<dir>/scenes/*.json) and its settings, parsed once.
+// All scenes of a content folder (<dir>/scenes/*.json) and its settings, parsed once,
+// the settings first so that the scenes can take values from them.
 class ContentLibrary {
  public:
   static std::variant<ContentLibrary, std::vector<ContentError>> Load(const std::filesystem::path& contentDir,

@@ -4,34 +4,34 @@
 namespace hangar {
 namespace {
 
-void AddParts(const ObjectSpec& spec, Object& object) {
-  if (spec.sprite) object.AddSprite() = *spec.sprite;
-  if (spec.animation) object.AddAnimation() = *spec.animation;
-  if (spec.collider) object.AddCollider() = *spec.collider;
-  if (spec.audio) {
+void AddParts(const ObjectContent& content, Object& object) {
+  if (content.sprite) object.AddSprite() = *content.sprite;
+  if (content.animation) object.AddAnimation() = *content.animation;
+  if (content.collider) object.AddCollider() = *content.collider;
+  if (content.audio) {
     AudioSource& audio = object.AddAudio();
-    audio.clip = spec.audio->clip;
-    audio.loop = spec.audio->loop;
-    audio.playOnAwake = spec.audio->playOnAwake;
+    audio.clip = content.audio->clip;
+    audio.loop = content.audio->loop;
+    audio.playOnAwake = content.audio->playOnAwake;
   }
-  if (spec.particles) {
+  if (content.particles) {
     ParticleEffect& particles = object.AddParticles();
-    particles.startColor = spec.particles->startColor;
-    particles.count = spec.particles->count;
-    particles.speed = spec.particles->speed;
-    particles.duration = spec.particles->duration;
-    particles.loop = spec.particles->loop;
-    particles.playOnAwake = spec.particles->playOnAwake;
-    particles.sortingOrder = spec.particles->sortingOrder;
+    particles.startColor = content.particles->startColor;
+    particles.count = content.particles->count;
+    particles.speed = content.particles->speed;
+    particles.duration = content.particles->duration;
+    particles.loop = content.particles->loop;
+    particles.playOnAwake = content.particles->playOnAwake;
+    particles.sortingOrder = content.particles->sortingOrder;
   }
-  if (spec.camera) object.AddCamera() = *spec.camera;
-  if (spec.path) object.AddPath() = *spec.path;
+  if (content.camera) object.AddCamera() = *content.camera;
+  if (content.path) object.AddPath() = *content.path;
 }
 
-void AttachComponents(const ObjectSpec& spec, Object& object, const std::vector<Object*>& created) {
-  for (const ComponentSpec& c : spec.components) {
+void AttachComponents(const ObjectContent& content, Object& object, const std::vector<Object*>& created) {
+  for (const ComponentContent& c : content.components) {
     std::unique_ptr<Component> component = c.info->create();
-    for (const FieldSpec& field : c.fields) {
+    for (const FieldContent& field : c.fields) {
       if (field.objectIndex >= 0) {
         const Object& target = *created[static_cast<size_t>(field.objectIndex)];
         field.entry->set(*component, ObjectRef{target.name(), target.id()});
@@ -48,15 +48,15 @@ void AttachComponents(const ObjectSpec& spec, Object& object, const std::vector<
 void Instantiate(const SceneContent& scene, World& world) {
   std::vector<Object*> created;
   created.reserve(scene.objects.size());
-  for (const ObjectSpec& spec : scene.objects) {
-    Object* parent = spec.parent >= 0 ? created[static_cast<size_t>(spec.parent)] : nullptr;
-    Object& object = world.CreateObject(spec.name, parent);
-    object.SetLocalPosition(spec.position);
-    object.SetLocalEuler(spec.rotation);
-    object.SetLocalScale(spec.scale);
-    if (!spec.active) object.SetActive(false);
-    if (spec.survive) object.SurviveLoads();
-    AddParts(spec, object);
+  for (const ObjectContent& content : scene.objects) {
+    Object* parent = content.parent >= 0 ? created[static_cast<size_t>(content.parent)] : nullptr;
+    Object& object = world.CreateObject(content.name, parent);
+    object.SetLocalPosition(content.position);
+    object.SetLocalEuler(content.rotation);
+    object.SetLocalScale(content.scale);
+    if (!content.active) object.SetActive(false);
+    if (content.survive) object.SurviveLoads();
+    AddParts(content, object);
     created.push_back(&object);
   }
   // Every object exists now, so object fields can be set before a component is attached.

@@ -1,5 +1,8 @@
 // Parsing and checking of one scene file into SceneContent.
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/content.h"
@@ -23,8 +26,9 @@ struct PendingReference {
 
 class SceneParser {
  public:
-  SceneParser(const std::filesystem::path& file, const ComponentRegistry& registry, std::vector<ContentError>& errors)
-      : registry_(registry), read_(file.string(), errors) {}
+  SceneParser(const std::filesystem::path& file, const ComponentRegistry& registry, const Settings& settings,
+              std::vector<ContentError>& errors)
+      : registry_(registry), settings_(settings), read_(file.string(), errors) {}
 
   void Parse(const Json& root, SceneContent& scene) {
     scene_ = &scene;
@@ -156,7 +160,7 @@ class SceneParser {
   // ---- objects
 
   void ParseObject(const Json& value, size_t index) {
-    ObjectSpec& spec = scene_->objects.emplace_back();
+    ObjectContent& object = scene_->objects.emplace_back();
     const Json* name = value.is_object() ? Reader::Member(value, "name") : nullptr;
     const bool named = name && name->is_string() && !name->get<std::string>().empty();
     label_ = named ? name->get<std::string>() : Indexed("objects", index);
@@ -167,7 +171,7 @@ class SceneParser {
                      "collider", "audio", "particles", "camera", "path", "components"}))
       return;
     if (!named) read_.Error("name", "every object needs a non-empty string name");
-    spec.name = named ? name->get<std::string>() : std::string();
+    object.name = named ? name->get<std::string>() : std::string();
 
     if (const Json* v = Reader::Member(value, "parent")) {
       std::string parent;
@@ -176,31 +180,31 @@ class SceneParser {
         if (it == firstByName_.end())
           read_.Error("parent", "no object \"" + parent + "\" earlier in the file");
         else
-          spec.parent = it->second;
+          object.parent = it->second;
       }
     }
-    if (const Json* v = Reader::Member(value, "position")) read_.ReadVec3(*v, "position", spec.position);
-    if (const Json* v = Reader::Member(value, "rotation")) read_.ReadVec3(*v, "rotation", spec.rotation);
-    if (const Json* v = Reader::Member(value, "scale")) read_.ReadVec3(*v, "scale", spec.scale);
-    if (const Json* v = Reader::Member(value, "active")) read_.Bool(*v, "active", spec.active);
+    if (const Json* v = Reader::Member(value, "position")) read_.ReadVec3(*v, "position", object.position);
+    if (const Json* v = Reader::Member(value, "rotation")) read_.ReadVec3(*v, "rotation", object.rotation);
+    if (const Json* v = Reader::Member(value, "scale")) read_.ReadVec3(*v, "scale", object.scale);
+    if (const Json* v = Reader::Member(value, "active")) read_.Bool(*v, "active", object.active);
     if (const Json* v = Reader::Member(value, "survive")) {
-      if (read_.Bool(*v, "survive", spec.survive) && spec.survive && spec.parent >= 0)
+      if (read_.Bool(*v, "survive", object.survive) && object.survive && object.parent >= 0)
         read_.Error("survive", "only a top-level object can survive scene loads");
     }
-    if (const Json* v = Reader::Member(value, "sprite")) ParseSprite(*v, spec);
-    if (const Json* v = Reader::Member(value, "animation")) ParseAnimation(*v, spec);
-    if (const Json* v = Reader::Member(value, "collider")) ParseCollider(*v, spec);
-    if (const Json* v = Reader::Member(value, "audio")) ParseAudio(*v, spec);
-    if (const Json* v = Reader::Member(value, "particles")) ParseParticles(*v, spec);
-    if (const Json* v = Reader::Member(value, "camera")) ParseCamera(*v, spec);
-    if (const Json* v = Reader::Member(value, "path")) ParsePath(*v, spec);
-    if (const Json* v = Reader::Member(value, "components")) ParseComponents(*v, index, spec);
+    if (const Json* v = Reader::Member(value, "sprite")) ParseSprite(*v, object);
+    if (const Json* v = Reader::Member(value, "animation")) ParseAnimation(*v, object);
+    if (const Json* v = Reader::Member(value, "collider")) ParseCollider(*v, object);
+    if (const Json* v = Reader::Member(value, "audio")) ParseAudio(*v, object);
+    if (const Json* v = Reader::Member(value, "particles")) ParseParticles(*v, object);
+    if (const Json* v = Reader::Member(value, "camera")) ParseCamera(*v, object);
+    if (const Json* v = Reader::Member(value, "path")) ParsePath(*v, object);
+    if (const Json* v = Reader::Member(value, "components")) ParseComponents(*v, index, object);
 
-    if (named) firstByName_.emplace(spec.name, static_cast<int>(index));
+    if (named) firstByName_.emplace(object.name, static_cast<int>(index));
   }
 
-  void ParseSprite(const Json& value, ObjectSpec& spec) {
-    Sprite& sprite = spec.sprite.emplace();
+  void ParseSprite(const Json& value, ObjectContent& object) {
+    Sprite& sprite = object.sprite.emplace();
     if (!read_.Keys(value, "sprite", {"art", "frame", "shapes", "color", "order", "fill"})) return;
     const Json* artName = Reader::Member(value, "art");
     const Json* shapes = Reader::Member(value, "shapes");
@@ -239,8 +243,8 @@ class SceneParser {
     if (const Json* v = Reader::Member(value, "fill")) read_.FloatIn(*v, "sprite.fill", 0, 1, sprite.fillAmount);
   }
 
-  void ParseAnimation(const Json& value, ObjectSpec& spec) {
-    SpriteAnimation& animation = spec.animation.emplace();
+  void ParseAnimation(const Json& value, ObjectContent& object) {
+    SpriteAnimation& animation = object.animation.emplace();
     if (!read_.Keys(value, "animation", {"frames", "fps", "playOnStart"})) return;
     if (const Json* v = Reader::Member(value, "fps"))
       read_.FloatIn(*v, "animation.fps", 0.001f, 1000, animation.framesPerSecond);
@@ -249,7 +253,7 @@ class SceneParser {
     std::vector<std::string> frames;
     const Json* v = Reader::Member(value, "frames");
     if (!v || !read_.StringList(*v, "animation.frames", frames)) return;
-    const Art* art = spec.sprite && spec.sprite->art ? spec.sprite->art.get() : nullptr;
+    const Art* art = object.sprite && object.sprite->art ? object.sprite->art.get() : nullptr;
     if (!art) {
       if (!faultyArt_) read_.Error("animation", "an animation needs a sprite with art");
       return;
@@ -262,16 +266,16 @@ class SceneParser {
     }
   }
 
-  void ParseCollider(const Json& value, ObjectSpec& spec) {
-    BoxCollider& collider = spec.collider.emplace();
+  void ParseCollider(const Json& value, ObjectContent& object) {
+    BoxCollider& collider = object.collider.emplace();
     if (!read_.Keys(value, "collider", {"size", "center", "enabled"})) return;
     if (const Json* v = Reader::Member(value, "size")) read_.ReadVec3(*v, "collider.size", collider.size);
     if (const Json* v = Reader::Member(value, "center")) read_.ReadVec3(*v, "collider.center", collider.center);
     if (const Json* v = Reader::Member(value, "enabled")) read_.Bool(*v, "collider.enabled", collider.enabled);
   }
 
-  void ParseAudio(const Json& value, ObjectSpec& spec) {
-    AudioSpec& audio = spec.audio.emplace();
+  void ParseAudio(const Json& value, ObjectContent& object) {
+    AudioContent& audio = object.audio.emplace();
     if (!read_.Keys(value, "audio", {"clip", "loop", "playOnAwake"})) return;
     if (const Json* v = Reader::Member(value, "loop")) read_.Bool(*v, "audio.loop", audio.loop);
     if (const Json* v = Reader::Member(value, "playOnAwake")) read_.Bool(*v, "audio.playOnAwake", audio.playOnAwake);
@@ -299,8 +303,8 @@ class SceneParser {
     if (const Json* v = Reader::Member(*clip, "length")) read_.NumberIn(*v, "audio.clip.length", 0.001, 3600, c.length);
   }
 
-  void ParseParticles(const Json& value, ObjectSpec& spec) {
-    ParticlesSpec& p = spec.particles.emplace();
+  void ParseParticles(const Json& value, ObjectContent& object) {
+    ParticlesContent& p = object.particles.emplace();
     if (!read_.Keys(value, "particles", {"color", "count", "speed", "duration", "loop", "playOnAwake", "order"}))
       return;
     if (const Json* v = Reader::Member(value, "color")) read_.ReadColor(*v, "particles.color", p.startColor);
@@ -314,15 +318,15 @@ class SceneParser {
     if (const Json* v = Reader::Member(value, "order")) read_.Int(*v, "particles.order", p.sortingOrder);
   }
 
-  void ParseCamera(const Json& value, ObjectSpec& spec) {
-    Camera& camera = spec.camera.emplace();
+  void ParseCamera(const Json& value, ObjectContent& object) {
+    Camera& camera = object.camera.emplace();
     if (!read_.Keys(value, "camera", {"halfHeight"})) return;
     if (const Json* v = Reader::Member(value, "halfHeight"))
       read_.FloatIn(*v, "camera.halfHeight", 0.001f, 1000, camera.halfHeight);
   }
 
-  void ParsePath(const Json& value, ObjectSpec& spec) {
-    Path& path = spec.path.emplace();
+  void ParsePath(const Json& value, ObjectContent& object) {
+    Path& path = object.path.emplace();
     if (!value.is_array() || value.size() < 2) {
       read_.Error("path", "expected a list of at least 2 points");
       return;
@@ -333,7 +337,7 @@ class SceneParser {
 
   // ---- components
 
-  void ParseComponents(const Json& value, size_t objectIndex, ObjectSpec& spec) {
+  void ParseComponents(const Json& value, size_t objectIndex, ObjectContent& object) {
     if (!value.is_array()) {
       read_.Error("components", "expected a list of components");
       return;
@@ -357,15 +361,15 @@ class SceneParser {
         read_.Error(Join(field, "class"), "class \"" + className + "\" is abstract and cannot be attached");
         continue;
       }
-      ComponentSpec& component = spec.components.emplace_back();
+      ComponentContent& component = object.components.emplace_back();
       component.info = info;
       if (const Json* fields = Reader::Member(value[i], "fields"))
-        ParseFields(*fields, Join(field, "fields"), className, objectIndex, spec.components.size() - 1, component);
+        ParseFields(*fields, Join(field, "fields"), className, objectIndex, object.components.size() - 1, component);
     }
   }
 
   void ParseFields(const Json& fields, const std::string& field, const std::string& className, size_t objectIndex,
-                   size_t componentIndex, ComponentSpec& component) {
+                   size_t componentIndex, ComponentContent& component) {
     if (!fields.is_object()) {
       read_.Error(field, "expected an object of field values");
       return;
@@ -377,7 +381,8 @@ class SceneParser {
         read_.Error(path, "class \"" + className + "\" has no field \"" + key + "\"");
         continue;
       }
-      std::optional<FieldValue> read = ReadField(*entry, value, path);
+      std::optional<FieldValue> read =
+          value.is_object() ? ReadSetting(*entry, value, path) : ReadField(*entry, value, path);
       if (!read) continue;
       if (entry->type == FieldType::Object)
         pending_.push_back({objectIndex, componentIndex, component.fields.size(), label_, path});
@@ -438,9 +443,62 @@ class SceneParser {
     return std::nullopt;
   }
 
+  // {"setting": "<key>"}: the value of that key in the settings, which must suit the field's type.
+  std::optional<FieldValue> ReadSetting(const FieldEntry& entry, const Json& value, const std::string& path) {
+    if (!read_.Keys(value, path, {"setting"})) return std::nullopt;
+    const Json* keyValue = Reader::Member(value, "setting");
+    if (!keyValue) {
+      read_.Error(path, "expected a value or {\"setting\": \"<key>\"}");
+      return std::nullopt;
+    }
+    std::string key;
+    if (!read_.String(*keyValue, Join(path, "setting"), key)) return std::nullopt;
+    switch (entry.type) {
+      case FieldType::String:
+        if (auto v = SettingValue(settings_.String(key), key, path)) return *v;
+        break;
+      case FieldType::StringList:
+        if (auto v = SettingValue(settings_.StringList(key), key, path)) return *v;
+        break;
+      case FieldType::Bool:
+        if (auto v = SettingValue(settings_.Bool(key), key, path)) return *v;
+        break;
+      case FieldType::Int:
+        if (auto v = SettingValue(settings_.Number(key), key, path)) {
+          if (*v == std::trunc(*v) && *v >= std::numeric_limits<int32_t>::min() &&
+              *v <= std::numeric_limits<int32_t>::max())
+            return static_cast<int32_t>(*v);
+          read_.Error(path, "setting \"" + key + "\": expected a 32-bit integer, found " + Json(*v).dump());
+        }
+        break;
+      case FieldType::Float:
+        if (auto v = SettingValue(settings_.Number(key), key, path)) {
+          if (std::fabs(*v) <= std::numeric_limits<float>::max()) return static_cast<float>(*v);
+          read_.Error(path, "setting \"" + key + "\": " + Json(*v).dump() + " is out of the float range");
+        }
+        break;
+      case FieldType::Vec2:
+      case FieldType::Vec3:
+      case FieldType::Color:
+      case FieldType::Object:
+        read_.Error(path, "a setting can give only a String, StringList, Int, Float or Bool field");
+        break;
+    }
+    return std::nullopt;
+  }
+
+  template <class T>
+  std::optional<T> SettingValue(std::variant<T, ContentError> found, const std::string& key, const std::string& path) {
+    if (const ContentError* fault = std::get_if<ContentError>(&found)) {
+      read_.Error(path, "setting \"" + key + "\": " + fault->message);
+      return std::nullopt;
+    }
+    return std::get<T>(std::move(found));
+  }
+
   void ResolveReferences() {
     for (const PendingReference& ref : pending_) {
-      FieldSpec& field = spec(ref.object).components[ref.component].fields[ref.field];
+      FieldContent& field = scene_->objects[ref.object].components[ref.component].fields[ref.field];
       const std::string& target = std::get<ObjectRef>(field.value).name;
       auto it = firstByName_.find(target);
       if (it == firstByName_.end()) {
@@ -453,9 +511,8 @@ class SceneParser {
     read_.SetObject("");
   }
 
-  ObjectSpec& spec(size_t index) { return scene_->objects[index]; }
-
   const ComponentRegistry& registry_;
+  const Settings& settings_;
   Reader read_;
   SceneContent* scene_ = nullptr;
   std::unordered_map<std::string, int> firstByName_;
@@ -485,14 +542,15 @@ int SceneContent::Find(std::string_view objectName) const {
 }
 
 std::variant<SceneContent, std::vector<ContentError>> ParseScene(const std::filesystem::path& file,
-                                                                 const ComponentRegistry& registry) {
+                                                                 const ComponentRegistry& registry,
+                                                                 const Settings& settings) {
   std::vector<ContentError> errors;
   SceneContent scene;
   scene.path = file.string();
   if (!SplitFileName(file, scene.buildIndex, scene.name))
     errors.push_back({scene.path, "", "", "the file name must read <build index>-<name>.json"});
   const Json root = content::ReadJsonFile(file, errors);
-  if (!root.is_discarded()) SceneParser(file, registry, errors).Parse(root, scene);
+  if (!root.is_discarded()) SceneParser(file, registry, settings, errors).Parse(root, scene);
   if (!errors.empty()) return errors;
   return scene;
 }

@@ -339,8 +339,9 @@ std::filesystem::path DefaultProfileFolder() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] == '\0') {
     const passwd* user = ::getpwuid(::getuid());
-    home = user != nullptr ? user->pw_dir : ".";
+    home = user != nullptr ? user->pw_dir : nullptr;
   }
+  if (home == nullptr || home[0] == '\0') return {};
   return std::filesystem::path(home) / ".local" / "share" / "little-hangar";
 }
 

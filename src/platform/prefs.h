@@ -54,7 +54,8 @@ class PrefStore {
   bool damaged_file_in_place_ = false;
 };
 
-// The default folder: $XDG_DATA_HOME/little-hangar, else $HOME/.local/share/little-hangar.
+// The default folder: $XDG_DATA_HOME/little-hangar, else $HOME/.local/share/little-hangar
+// (the passwd entry's home when HOME is unset); an empty path when none of them gives a folder.
 std::filesystem::path DefaultProfileFolder();
 
 }  // namespace hangar

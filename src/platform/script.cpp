@@ -120,10 +120,6 @@ TweenBuilder Script::Shake(std::string_view name, Vec3 amount, double seconds) {
 
 TweenBuilder Script::Fill(std::string_view name, float target, double seconds) {
   Object* object = Find(name);
-  if (object && !object->sprite()) {
-    world().ContentFault(std::string(info().name) + ": object \"" + object->name() + "\" has no sprite to fill");
-    return {};
-  }
   return object ? world().tweens().Fill(*object, target, seconds, this) : TweenBuilder{};
 }
 

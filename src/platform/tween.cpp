@@ -540,7 +540,8 @@ TweenBuilder TweenSystem::Shake(Object& object, Vec3 amount, double seconds, Com
 
 TweenBuilder TweenSystem::Fill(Object& object, float target, double seconds, Component* issuer) {
   if (!object.sprite()) {
-    impl_->world.ContentFault("object \"" + object.name() + "\" has no sprite to fill");
+    const std::string asker = issuer ? std::string(issuer->info().name) + ": " : "";
+    impl_->world.ContentFault(asker + "object \"" + object.name() + "\" has no sprite to fill");
     return {};
   }
   return impl_->Add(object, TweenKind::Fill, {target, 0, 0}, kAxisX, seconds, issuer);

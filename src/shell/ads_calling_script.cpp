@@ -7,10 +7,7 @@
 
 namespace hangar {
 
-MobAdsNetwork* AdsCallingScript::Service() const {
-  if (!MobAdsNetwork::instance) world().ContentFault("AdsCallingScript: no advertising service in the game");
-  return MobAdsNetwork::instance;
-}
+MobAdsNetwork* AdsCallingScript::Service() const { return MobAdsNetwork::Find(*this, true); }
 
 // A label's text lives in its art, which sprites share: the label gets its own
 // copy with every text shape of its current frame replaced.

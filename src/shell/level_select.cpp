@@ -21,11 +21,7 @@ void levels::SetLevelOpen(int level, bool open) {
 }
 
 void levels::Start() {
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance) {
-    ads->showBanner();
-  } else {
-    world().ContentFault("levels: no advertising service to show the banner");
-  }
+  if (MobAdsNetwork* ads = MobAdsNetwork::Find(*this, false)) ads->showBanner();
   // Locked levels first, then open ones, each reading its key afresh.
   for (int level = 2; level <= kLevels; ++level)
     if (Pref(LockKey(level)) == 0) SetLevelOpen(level, false);

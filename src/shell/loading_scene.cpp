@@ -28,11 +28,7 @@ void LoadingScene::CountPass() {
   GameManager& game = GameManager::Instance();
   ++game.AdCounter;
   if ((game.AdCounter & 1) == 0) {
-    if (MobAdsNetwork::instance) {
-      MobAdsNetwork::instance->ShowInterstitial();
-    } else {
-      world().ContentFault("LoadingScene: no advertising service to show an interstitial");
-    }
+    if (MobAdsNetwork* ads = MobAdsNetwork::Find(*this, true)) ads->ShowInterstitial();
   }
   ComplateLoading();
 }

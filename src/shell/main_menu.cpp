@@ -24,11 +24,9 @@ void mainmenu::Start() {
   SetButtonEnabled(world(), "rate", false, false);
   PlaySound("bgsound");
   check = true;
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance) {
+  if (MobAdsNetwork* ads = MobAdsNetwork::Find(*this, true)) {
     if (!ads->initialized) ads->InitializeAds();
     ads->showBanner();
-  } else {
-    world().ContentFault("mainmenu: no advertising service to show the banner");
   }
   After(0.5, "step");
 }
@@ -127,7 +125,7 @@ HANGAR_CLASS_INFO(mainmenu,
                             HANGAR_STEP(mainmenu, PrivacyPolicy), HANGAR_STEP(mainmenu, CloseBtn),
                             HANGAR_STEP(mainmenu, yes), HANGAR_STEP(mainmenu, no)},
                   .fields = {HANGAR_FIELD(mainmenu, Policy), HANGAR_FIELD(mainmenu, CloseBtns),
-                             HANGAR_FIELD(mainmenu, storeAddress), HANGAR_FIELD(mainmenu, check)},
+                             HANGAR_FIELD(mainmenu, storeAddress)},
                   .uses = {{.name = "man"}, {.name = "text"}, {.name = "play"}, {.name = "rate"},
                            {.name = "bgsound"}, {.name = "click"}, {.name = "pop"}, {.name = "PrivacyPolicies"}});
 

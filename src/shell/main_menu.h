@@ -24,7 +24,8 @@ class mainmenu : public Script {
   ObjectRef CloseBtns;       // its close button, inactive until the panel opens
   std::string storeAddress;  // the game's store page, opened by the rate button
 
-  // The back key may open the exit dialog only while this is true.
+  // ---- State
+  // The back key may open the exit dialog only while this is true; Start sets it.
   bool check = false;
 
   void Start() override;

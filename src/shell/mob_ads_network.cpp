@@ -56,9 +56,41 @@ void Call(const std::function<void()>& callback) {
   running();
 }
 
+// The end of an interstitial that failed to load or was closed, while its
+// owner is live: the line is logged, the ad's handlers go and the next
+// interstitial loads.
+void ReplaceInterstitial(Owner owner, ads::Interstitial& ad, const std::string& line) {
+  MobAdsNetwork* service = owner.Get();
+  if (!service) return;
+  service->world().Log(line);
+  Unregister(ad);
+  service->LoadInterstitial();
+}
+
+// How a rewarded ad ended: only a failure to show fails the player's request.
+enum class RewardedEnd { LoadFailedOrClosed, ShowFailed };
+
+// The end of a rewarded ad, while its owner is live: the ad's handlers go, a
+// failure to show calls the request's failure action, the next rewarded ad
+// loads and the line is logged.
+void ReplaceRewarded(Owner owner, ads::RewardedAd& ad, RewardedEnd end, const std::string& line) {
+  MobAdsNetwork* service = owner.Get();
+  if (!service) return;
+  Unregister(ad);
+  if (end == RewardedEnd::ShowFailed) Call(service->failAction);
+  service->CreateAndLoadRewardedAd();
+  service->world().Log(line);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- lifecycle
+
+MobAdsNetwork* MobAdsNetwork::Find(const Component& asker, bool reportMissing) {
+  if (!instance && reportMissing)
+    asker.world().ContentFault(std::string(asker.info().name) + ": no advertising service in the game");
+  return instance;
+}
 
 void MobAdsNetwork::Awake() {
   if (instance) {
@@ -91,7 +123,7 @@ void MobAdsNetwork::InitializeAds() {
   if (initialized) return;
   ads::Sdk* sdk = world().ads();
   if (!sdk) {
-    world().Emit(EventKind::Fault, "MobAdsNetwork: no advertising SDK, ads stay off");
+    world().ContentFault("MobAdsNetwork: no advertising SDK, ads stay off");
     return;
   }
   sdk->Initialize([owner = Owner(*this)] {
@@ -178,19 +210,9 @@ void MobAdsNetwork::RegisterInterstitialHandlers(ads::Interstitial& ad) {
   ad.onLeftApplication = LogLine(owner, "HandleInterstitialLeftApplication event received");
   // `ad` outlives its handlers: they are its own members, and a destroyed ad gets no callbacks.
   ad.onFailedToLoad = [owner, &ad](const std::string& message) {
-    MobAdsNetwork* service = owner.Get();
-    if (!service) return;
-    service->Log("HandleInterstitialFailedToLoad event received with message: " + message);
-    Unregister(ad);
-    service->LoadInterstitial();
+    ReplaceInterstitial(owner, ad, "HandleInterstitialFailedToLoad event received with message: " + message);
   };
-  ad.onClosed = [owner, &ad] {
-    MobAdsNetwork* service = owner.Get();
-    if (!service) return;
-    service->Log("HandleInterstitialClosed event received");
-    Unregister(ad);
-    service->LoadInterstitial();
-  };
+  ad.onClosed = [owner, &ad] { ReplaceInterstitial(owner, ad, "HandleInterstitialClosed event received"); };
 }
 
 void MobAdsNetwork::ShowInterstitial() {
@@ -215,26 +237,15 @@ void MobAdsNetwork::RegisterRewardedHandlers(ads::RewardedAd& ad) {
     if (MobAdsNetwork* service = owner.Get()) service->HandleUserEarnedReward();
   };
   ad.onFailedToLoad = [owner, &ad](const std::string& message) {
-    MobAdsNetwork* service = owner.Get();
-    if (!service) return;
-    Unregister(ad);
-    service->CreateAndLoadRewardedAd();
-    service->Log("RewardedAdFailedToLoad event received with message: " + message);
+    ReplaceRewarded(owner, ad, RewardedEnd::LoadFailedOrClosed,
+                    "RewardedAdFailedToLoad event received with message: " + message);
   };
   ad.onFailedToShow = [owner, &ad](const std::string& message) {
-    MobAdsNetwork* service = owner.Get();
-    if (!service) return;
-    Unregister(ad);
-    Call(service->failAction);
-    service->CreateAndLoadRewardedAd();
-    service->Log("RewardedAdFailedToShow event received with message: " + message);
+    ReplaceRewarded(owner, ad, RewardedEnd::ShowFailed,
+                    "RewardedAdFailedToShow event received with message: " + message);
   };
   ad.onClosed = [owner, &ad] {
-    MobAdsNetwork* service = owner.Get();
-    if (!service) return;
-    Unregister(ad);
-    service->CreateAndLoadRewardedAd();
-    service->Log("RewardedAdClosed event received");
+    ReplaceRewarded(owner, ad, RewardedEnd::LoadFailedOrClosed, "RewardedAdClosed event received");
   };
 }
 

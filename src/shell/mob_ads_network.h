@@ -37,6 +37,9 @@ class MobAdsNetwork : public Script {
   std::function<void()> successAction, failAction;   // of the last rewarded request
 
   static inline MobAdsNetwork* instance = nullptr;
+  // The live service. When there is none: nullptr, and if `reportMissing` a
+  // content fault that names the asking component.
+  static MobAdsNetwork* Find(const Component& asker, bool reportMissing);
   static inline std::shared_ptr<ads::BannerView> bannerView;
   static inline std::shared_ptr<ads::Interstitial> interstitial;
   static inline std::shared_ptr<ads::RewardedAd> rewardedAd;

@@ -2,8 +2,8 @@
 
 namespace hangar {
 
-const WorkToolSpec& s1_Drag1::Spec() {
-  static const WorkToolSpec mould{
+const WorkToolTraits& s1_Drag1::Traits() {
+  static const WorkToolTraits mould{
       .script = "scene1",
       .acts_on = NameRange{"balti", 1, 6},
       .held_order = 100,
@@ -16,6 +16,6 @@ const WorkToolSpec& s1_Drag1::Spec() {
   return mould;
 }
 
-HANGAR_DRAG_TOOL_INFO(s1_Drag1, s1_Drag1::Spec());
+HANGAR_DRAG_TOOL_INFO(s1_Drag1, s1_Drag1::Traits());
 
 }  // namespace hangar

@@ -9,8 +9,8 @@ namespace hangar {
 class s1_Drag1 final : public WorkTool {
   HANGAR_CLASS(s1_Drag1)
  public:
-  s1_Drag1() : WorkTool(Spec()) {}
-  static const WorkToolSpec& Spec();
+  s1_Drag1() : WorkTool(Traits()) {}
+  static const WorkToolTraits& Traits();
 };
 
 }  // namespace hangar

@@ -60,10 +60,14 @@ constexpr std::string_view kAirplane = "zandor1";
 
 std::span<const StationRow> StationRows() { return kRows; }
 
-const StationRow& StationRowOf(int station) { return kRows.at(static_cast<size_t>(station)); }
+const StationRow& StationRowOf(int station) {
+  static constexpr StationRow unknown{};
+  return station >= 0 && static_cast<size_t>(station) < kRows.size() ? kRows[static_cast<size_t>(station)] : unknown;
+}
 
 std::vector<NameUse> FrameUses(int station) {
   const StationRow& row = StationRowOf(station);
+  if (row.script.empty()) return {};
   std::vector<NameUse> uses{{std::string(row.script)}, {std::string(row.celebration.particles)}};
   for (std::string_view sound : row.celebration.sounds)
     if (!sound.empty()) uses.push_back({std::string(sound)});
@@ -82,9 +86,15 @@ std::vector<NameUse> StationUses(int station, std::vector<NameUse> own) {
 }
 
 void StationScript::Start() {
+  if (row_.script.empty()) {
+    world().ContentFault(std::string(info().name) + ": no station has this script's number, nothing starts");
+    return;
+  }
   // A station started on its own (from a test or --scene) has no advertising
   // service and so no banner to hide.
-  if (row_.hidesBanner && MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
+  if (row_.hidesBanner) {
+    if (MobAdsNetwork* ads = MobAdsNetwork::Find(*this, false)) ads->HideBanner();
+  }
   StartStation();
 }
 

@@ -48,6 +48,8 @@ struct StationRow {
 
 // The rows of `scene0` .. `scene12`, indexed by station number.
 std::span<const StationRow> StationRows();
+// An unknown number gets an empty row (no script): a station script with it
+// reports a content fault when it starts and starts nothing.
 const StationRow& StationRowOf(int station);
 
 // What the frame of a station relies on in its scene: "next", the cheer and

@@ -13,7 +13,7 @@ namespace hangar {
 struct StationDragTool {
   const ClassInfo& (*info)() = nullptr;
   std::string_view script{};               // the object carrying the station script, "scene1" ..
-  const WorkToolSpec* work = nullptr;      // a work tool's zones and drop hint; nullptr: a placement tool
+  const WorkToolTraits* work = nullptr;      // a work tool's zones and drop hint; nullptr: a placement tool
 };
 
 // Defined next to the registration of the station classes.

@@ -12,7 +12,7 @@ void RegisterStationClasses(ComponentRegistry& registry) {
 
 std::span<const StationDragTool> StationDragTools() {
   static const StationDragTool tools[] = {
-      {&s1_Drag1::Info, "scene1", &s1_Drag1::Spec()},
+      {&s1_Drag1::Info, "scene1", &s1_Drag1::Traits()},
   };
   return tools;
 }
