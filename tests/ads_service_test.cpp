@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "app/temp_folder.h"
 #include "game_registry.h"
 #include "platform/ad_sdk.h"
-#include "platform/content.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 #include "shell/ads_calling_script.h"
 #include "shell/mob_ads_network.h"
+#include "support/event_log.h"
+#include "support/game_content.h"
 
 namespace hangar {
 namespace {
@@ -30,31 +30,11 @@ using ::testing::Not;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kSplash = 0;
 
-const ContentLibrary& Library() {
-  static const ContentLibrary library = [] {
-    ComponentRegistry registry;
-    RegisterGameClasses(registry);
-    auto loaded = ContentLibrary::Load(HANGAR_CONTENT_DIR, registry);
-    if (auto* errors = std::get_if<std::vector<ContentError>>(&loaded)) {
-      for (const ContentError& e : *errors) ADD_FAILURE() << e.ToString();
-      return ContentLibrary{};
-    }
-    return std::get<ContentLibrary>(std::move(loaded));
-  }();
-  return library;
-}
-
-struct Event {
-  EventKind kind;
-  std::string text;
-};
-
 // A world with a fresh preference store, the real scene content and a
 // simulated SDK whose settings each test picks; every event is recorded.
 class AdsWorld {
   // Declared first so that the world, which uses them, goes first.
-  std::unique_ptr<app::TemporaryFolder> folder_;
-  std::optional<PrefStore> prefs_;
+  TempProfile profile_;
   ads::Sdk sdk_;
 
  public:
@@ -62,16 +42,12 @@ class AdsWorld {
 
   explicit AdsWorld(ads::Settings settings = kAlwaysFills, bool online = true)
       : sdk_(settings, 3, [this](const std::string& what) { world.Emit(EventKind::Ad, what); }) {
-    std::string error;
-    folder_ = app::TemporaryFolder::Create(error);
-    EXPECT_TRUE(folder_) << error;
-    prefs_.emplace(folder_->path(), [](const std::string& line) { ADD_FAILURE() << line; });
     sdk_.SetOnline(online);
     RegisterGameClasses(world.registry());
-    world.SetPrefs(&*prefs_);
+    world.SetPrefs(&profile_.prefs());
     world.SetAds(&sdk_);
-    world.SetSceneLoader(MakeSceneLoader(Library()));
-    world.SetEventSink([this](double, EventKind kind, const std::string& text) { events.push_back({kind, text}); });
+    world.SetSceneLoader(MakeSceneLoader(GameContent()));
+    world.SetEventSink(events.Sink());
   }
 
   // A service object created outside any scene (its Awake runs at once).
@@ -93,15 +69,10 @@ class AdsWorld {
     const double end = world.realTime() + seconds - kFrame / 2;
     while (world.realTime() < end) world.Frame(kFrame);
   }
-  void SetConsent(int32_t value) { prefs_->SetInt("ConsentSet", value); }
+  void SetConsent(int32_t value) { profile_.prefs().SetInt("ConsentSet", value); }
   ads::Sdk& sdk() { return sdk_; }
 
-  std::vector<std::string> Texts(EventKind kind) const {
-    std::vector<std::string> texts;
-    for (const Event& e : events)
-      if (e.kind == kind) texts.push_back(e.text);
-    return texts;
-  }
+  std::vector<std::string> Texts(EventKind kind) const { return events.Texts(kind); }
   std::vector<std::string> Ads() const { return Texts(EventKind::Ad); }
   std::vector<std::string> Logs() const { return Texts(EventKind::Log); }
   // The unit identifiers of the loads of one kind of ad, in order.
@@ -113,7 +84,7 @@ class AdsWorld {
     return units;
   }
 
-  std::vector<Event> events;
+  EventLog events;
   World world{5};
 };
 

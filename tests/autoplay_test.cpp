@@ -15,12 +15,12 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "app/app_context.h"
 #include "app/autoplay_hook.h"
 #include "kit/draggable.h"
 #include "kit/tap_button.h"
 #include "platform/world.h"
 #include "shell/game_manager.h"
+#include "support/game_harness.h"
 
 namespace hangar {
 namespace {
@@ -268,37 +268,13 @@ TEST(AutoPlayerStuck, GivesUpAfterTwoMinutesWithNothingNewNamingTheSceneAndTheTi
 
 // ---------------------------------------------------------------- on the real content
 
-class RealGame {
+// The app's own wiring on the real content, opened on the splash.
+class RealGame : public GameHarness {
  public:
-  explicit RealGame(const std::map<std::string, int32_t>& prefs = {}) {
+  explicit RealGame(const std::map<std::string, int32_t>& prefs = {}) : GameHarness({.prefs = prefs}) {
     GameManager::Instance().exit = false;
-    app::AppOptions options;
-    options.contentDir = HANGAR_CONTENT_DIR;
-    auto created = app::AppContext::Create(options, {});
-    if (auto* errors = std::get_if<std::vector<std::string>>(&created)) {
-      for (const std::string& line : *errors) ADD_FAILURE() << line;
-      return;
-    }
-    context_ = std::move(std::get<std::unique_ptr<app::AppContext>>(created));
-    for (const auto& [key, value] : prefs) context_->prefs().SetInt(key, value);
-    context_->AddEventListener([this](double t, EventKind kind, const std::string& text) {
-      if (kind == EventKind::Load) loads.push_back({t, std::stoi(text)});
-      if (kind == EventKind::Url) urls.push_back(text);
-    });
-    world().LoadSceneNow(0);
+    if (ok()) LoadScene(0);
   }
-  bool ok() const { return context_ != nullptr; }
-  World& world() { return context_->world(); }
-
-  struct Load {
-    double time;
-    int index;
-  };
-  std::vector<Load> loads;
-  std::vector<std::string> urls;
-
- private:
-  std::unique_ptr<app::AppContext> context_;
 };
 
 TEST(AutoPlayerOnTheMenu, TapsPlayOnceTheIntroHasEndedAndNothingElse) {
@@ -310,8 +286,8 @@ TEST(AutoPlayerOnTheMenu, TapsPlayOnceTheIntroHasEndedAndNothingElse) {
   ASSERT_NE(player, nullptr);
   Play(game.world(), *player, 20, [&] { return game.world().sceneIndex() == 1; });
   ASSERT_EQ(game.world().sceneIndex(), 1);
-  EXPECT_GE(game.loads.back().time - menuFrom, 6.5) << "play works only after the intro";
-  EXPECT_THAT(game.urls, IsEmpty()) << "the rate button was left alone";
+  EXPECT_GE(game.events().Of(EventKind::Load).back().time - menuFrom, 6.5) << "play works only after the intro";
+  EXPECT_THAT(game.events().Texts(EventKind::Url), IsEmpty()) << "the rate button was left alone";
 }
 
 TEST(AutoPlayerOnTheLevelSelect, ChoosesTheHighestOpenLevel) {

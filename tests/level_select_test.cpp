@@ -5,18 +5,15 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "app/app_context.h"
 #include "kit/tap_button.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 #include "shell/game_manager.h"
 #include "shell/mob_ads_network.h"
-#include "support/pointer_driver.h"
+#include "support/game_harness.h"
 
 namespace hangar {
 namespace {
@@ -27,12 +24,6 @@ using ::testing::IsEmpty;
 
 constexpr double kFrame = PointerDriver::kFrameTime;
 constexpr double kTapSettles = 0.15;   // a tap's message goes out once its press feedback has run
-
-struct Event {
-  double time;
-  EventKind kind;
-  std::string text;
-};
 
 // What a level shows: its padlock's alpha and whether its button reacts.
 struct LevelLook {
@@ -49,53 +40,24 @@ const LevelLook kOpen{0, true, true};
 // The app's own wiring on the real content, with every event recorded; the
 // level select is opened as the loading scene leaves it, after the splash
 // (which holds the advertising service).
-class LevelSelect {
+class LevelSelect : public GameHarness {
  public:
-  explicit LevelSelect(const std::map<std::string, int32_t>& prefs = {}) {
-    app::AppOptions options;
-    options.contentDir = HANGAR_CONTENT_DIR;
-    auto created = app::AppContext::Create(options, {});
-    if (auto* errors = std::get_if<std::vector<std::string>>(&created)) {
-      for (const std::string& line : *errors) ADD_FAILURE() << line;
-      return;
-    }
-    context_ = std::move(std::get<std::unique_ptr<app::AppContext>>(created));
-    for (const auto& [key, value] : prefs) context_->prefs().SetInt(key, value);
-    context_->AddEventListener(
-        [this](double t, EventKind kind, const std::string& text) { events.push_back({t, kind, text}); });
-    world().LoadSceneNow(0);
-    world().LoadSceneNow(3);
-    finger = std::make_unique<PointerDriver>(world());
+  explicit LevelSelect(const std::map<std::string, int32_t>& prefs = {}) : GameHarness({.prefs = prefs}) {
+    if (!ok()) return;
+    LoadScene(0);
+    LoadScene(3);
   }
 
-  bool ok() const { return context_ != nullptr; }
-  World& world() { return context_->world(); }
-  PrefStore& prefs() { return context_->prefs(); }
-
   void Tap(const std::string& name) {
-    const Vec3 at = world().Find(name)->WorldPosition();
-    finger->Tap({at.x, at.y});
-    finger->RunSeconds(kTapSettles);
+    GameHarness::Tap(name);
+    finger().RunSeconds(kTapSettles);
   }
   LevelLook Look(int level) {
     Object* button = world().Find("lock" + std::to_string(level));
     Object* padlock = world().Find("jindra" + std::to_string(level));
     return {padlock->sprite()->color.a, button->Get<TapButton>()->enabled(), button->collider()->enabled};
   }
-  std::vector<std::string> Loads() const { return Texts(EventKind::Load); }
-  std::vector<std::string> Texts(EventKind kind, std::string_view prefix = "") const {
-    std::vector<std::string> texts;
-    for (const Event& e : events)
-      if (e.kind == kind && e.text.starts_with(prefix)) texts.push_back(e.text);
-    return texts;
-  }
-  std::vector<std::string> LockLines() const { return Texts(EventKind::Log, "Player Pref Lock"); }
-
-  std::vector<Event> events;
-  std::unique_ptr<PointerDriver> finger;
-
- private:
-  std::unique_ptr<app::AppContext> context_;
+  std::vector<std::string> LockLines() const { return events().Texts(EventKind::Log, "Player Pref Lock"); }
 };
 
 // The build index each level button passes on: the level's first station.
@@ -122,7 +84,7 @@ TEST(LevelSelectLocks, OnlyLevelsWhoseKeyReadsOneOpen) {
     SCOPED_TRACE(c.what);
     LevelSelect select(c.prefs);
     ASSERT_TRUE(select.ok());
-    select.finger->RunFrames(1);
+    select.finger().RunFrames(1);
     for (int level = 2; level <= 8; ++level) {
       const bool open = std::find(c.open.begin(), c.open.end(), level) != c.open.end();
       EXPECT_EQ(select.Look(level), open ? kOpen : kLocked) << "level " << level;
@@ -135,14 +97,14 @@ TEST(LevelSelectLocks, OnlyLevelsWhoseKeyReadsOneOpen) {
 TEST(LevelSelectLocks, ALockedButtonDoesNotReactAndAnOpenOneChoosesItsStation) {
   LevelSelect select({{"Level2Lock", 1}});
   ASSERT_TRUE(select.ok());
-  select.finger->RunFrames(1);
+  select.finger().RunFrames(1);
   GameManager::Instance().sceneNumber = 0;
   select.Tap("lock3");
-  EXPECT_THAT(select.Loads(), ElementsAre("0", "3")) << "level 3 is locked";
+  EXPECT_THAT(select.loads(), ElementsAre("0", "3")) << "level 3 is locked";
   EXPECT_EQ(GameManager::Instance().sceneNumber, 0);
   select.Tap("lock2");
   EXPECT_EQ(GameManager::Instance().sceneNumber, kFirstStation[2]);
-  EXPECT_THAT(select.Loads(), ElementsAre("0", "3", "1"));
+  EXPECT_THAT(select.loads(), ElementsAre("0", "3", "1"));
 }
 
 TEST(LevelSelectLocks, EachLevelButtonPassesTheBuildIndexOfItsFirstStation) {
@@ -152,7 +114,7 @@ TEST(LevelSelectLocks, EachLevelButtonPassesTheBuildIndexOfItsFirstStation) {
   for (int level = 1; level <= 8; ++level) {
     SCOPED_TRACE(level);
     select.world().LoadSceneNow(3);
-    select.finger->RunFrames(1);
+    select.finger().RunFrames(1);
     select.Tap("lock" + std::to_string(level));
     EXPECT_EQ(GameManager::Instance().sceneNumber, kFirstStation[level]);
     EXPECT_EQ(select.world().sceneIndex(), 1) << "through the loading scene";
@@ -177,7 +139,7 @@ TEST(LevelSelectLocks, AnyOtherValueLeavesTheLevelAsTheContentHoldsIt) {
       button->Get<TapButton>()->SetEnabled(c.content.button);
       button->collider()->enabled = c.content.collider;
     }
-    select.finger->RunFrames(1);
+    select.finger().RunFrames(1);
     EXPECT_EQ(select.Look(4), c.content);
     EXPECT_EQ(select.Look(5), c.content);
     EXPECT_EQ(select.Look(3), kLocked);
@@ -203,13 +165,13 @@ TEST(LevelSelectLog, EightLinesOncePerVisitInOrderEachWithItsOwnKey) {
       "Player Pref Lock 1  ==  0", "Player Pref Lock 2  ==  1", "Player Pref Lock 3  ==  1",
       "Player Pref Lock 4  ==  0", "Player Pref Lock 5  ==  0", "Player Pref Lock 6  ==  5",
       "Player Pref Lock 7  ==  0", "Player Pref Lock 8  ==  0"};
-  select.finger->RunSeconds(2);
+  select.finger().RunSeconds(2);
   EXPECT_THAT(select.LockLines(), ElementsAreArray(visit));
 
   select.prefs().SetInt("Level4Lock", 1);
-  select.events.clear();
+  select.events().Clear();
   select.world().LoadSceneNow(3);
-  select.finger->RunSeconds(2);
+  select.finger().RunSeconds(2);
   std::vector<std::string> second = visit;
   second[3] = "Player Pref Lock 4  ==  1";
   EXPECT_THAT(select.LockLines(), ElementsAreArray(second)) << "read afresh on every visit";
@@ -222,14 +184,14 @@ TEST(LevelSelectLeaving, BackKeyAndHomeButtonBothLeaveForTheSplashAtOnce) {
     SCOPED_TRACE(byBackKey ? "back key" : "home button");
     LevelSelect select;
     ASSERT_TRUE(select.ok());
-    select.finger->RunSeconds(0.5);
+    select.finger().RunSeconds(0.5);
     if (byBackKey) {
       select.world().device().backKeyReleased = true;
-      select.finger->RunFrames(1);
+      select.finger().RunFrames(1);
     } else {
       select.Tap("home");
     }
-    EXPECT_THAT(select.Loads(), ElementsAre("0", "3", "0"));
+    EXPECT_THAT(select.loads(), ElementsAre("0", "3", "0"));
     EXPECT_EQ(select.world().sceneIndex(), 0);
   }
 }
@@ -238,7 +200,7 @@ TEST(LevelSelectLeaving, KeepsTheScreenInLandscape) {
   LevelSelect select;
   ASSERT_TRUE(select.ok());
   select.world().device().orientation = Orientation::Portrait;
-  select.finger->RunFrames(1);
+  select.finger().RunFrames(1);
   EXPECT_EQ(select.world().device().orientation, Orientation::LandscapeLeft);
 }
 
@@ -247,12 +209,12 @@ TEST(LevelSelectBanner, ShowsTheBannerAStationHid) {
   ASSERT_TRUE(select.ok());
   ASSERT_NE(MobAdsNetwork::instance, nullptr);
   MobAdsNetwork::instance->InitializeAds();
-  select.finger->RunSeconds(2);
+  select.finger().RunSeconds(2);
   ASSERT_NE(MobAdsNetwork::bannerView, nullptr);
   MobAdsNetwork::instance->HideBanner();
   ASSERT_FALSE(MobAdsNetwork::bannerView->visible());
   select.world().LoadSceneNow(3);
-  select.finger->RunFrames(1);
+  select.finger().RunFrames(1);
   EXPECT_TRUE(MobAdsNetwork::bannerView->visible());
 }
 

@@ -6,16 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
 #include "kit/tap_button.h"
 #include "platform/world.h"
 #include "shell/game_manager.h"
 #include "shell/mob_ads_network.h"
-#include "support/pointer_driver.h"
+#include "support/game_harness.h"
 
 namespace hangar {
 namespace {
@@ -29,38 +27,20 @@ constexpr double kIntroEnds = kFrame + 0.5 + 2 + 1 + 1 + 1 + 1;
 constexpr float kDialogAway = 10.6f;
 constexpr double kTapSettles = 0.15;
 
-struct Event {
-  double time;
-  EventKind kind;
-  std::string text;
-};
-
 // The app's own wiring on the real content, with every event recorded, opened
 // on the main menu as the splash leaves it (the advertising service alive).
-class Menu {
+class Menu : public GameHarness {
  public:
   Menu() {
     GameManager::Instance().exit = false;   // the one instance outlives every test
-    app::AppOptions options;
-    options.contentDir = HANGAR_CONTENT_DIR;
-    auto created = app::AppContext::Create(options, {});
-    if (auto* errors = std::get_if<std::vector<std::string>>(&created)) {
-      for (const std::string& line : *errors) ADD_FAILURE() << line;
-      return;
-    }
-    context_ = std::move(std::get<std::unique_ptr<app::AppContext>>(created));
-    context_->AddEventListener(
-        [this](double t, EventKind kind, const std::string& text) { events.push_back({t, kind, text}); });
-    world().LoadSceneNow(0);
-    world().LoadSceneNow(2);
-    finger = std::make_unique<PointerDriver>(world());
+    if (!ok()) return;
+    LoadScene(0);
+    LoadScene(2);
   }
 
-  bool ok() const { return context_ != nullptr; }
-  World& world() { return context_->world(); }
-
-  void RunSeconds(double seconds) { finger->RunSeconds(seconds); }
-  void RunUntil(double gameTime) {
+  // Whole frames by the finger's clock, whatever the game's time scale.
+  void RunSeconds(double seconds) { finger().RunSeconds(seconds); }
+  void RunTo(double gameTime) {
     while (world().gameTime() < gameTime - kFrame / 2) world().Frame(kFrame);
   }
   void Back() {
@@ -69,31 +49,19 @@ class Menu {
   }
   // A tap completes once the button's press feedback has run (a few frames).
   void Tap(const std::string& name) {
-    const Vec3 at = world().Find(name)->WorldPosition();
-    finger->Tap({at.x, at.y});
+    GameHarness::Tap(name);
     RunSeconds(kTapSettles);
   }
   // After `exit1`, with the buttons working.
-  void PastIntro() { RunUntil(kIntroEnds + 0.1); }
+  void PastIntro() { RunTo(kIntroEnds + 0.1); }
 
   float PopX() { return world().Find("pop")->WorldPosition().x; }
   bool ButtonOn(const std::string& name) { return world().Find(name)->Get<TapButton>()->enabled(); }
   bool ColliderOn(const std::string& name) { return world().Find(name)->collider()->enabled; }
   bool Active(const std::string& name) { return world().Find(name)->ActiveInHierarchy(); }
-  size_t Count(EventKind kind, const std::string& text) const {
-    size_t n = 0;
-    for (const Event& e : events) n += e.kind == kind && e.text == text;
-    return n;
-  }
 
   // The three menu buttons in order play, rate, PrivacyPolicies.
   std::vector<bool> MenuButtons() { return {ButtonOn("play"), ButtonOn("rate"), ButtonOn("PrivacyPolicies")}; }
-
-  std::vector<Event> events;
-  std::unique_ptr<PointerDriver> finger;
-
- private:
-  std::unique_ptr<app::AppContext> context_;
 };
 
 const std::vector<bool> kAllOn{true, true, true};
@@ -113,7 +81,7 @@ TEST(MainMenuStart, MusicBannerAndButtonsOffWithTheirCollidersOn) {
   EXPECT_TRUE(menu.ColliderOn("rate"));
   EXPECT_TRUE(menu.world().Find("bgsound")->audio()->IsPlaying());
   EXPECT_TRUE(menu.world().Find("bgsound")->audio()->loop);
-  EXPECT_EQ(menu.Count(EventKind::Ad, "init"), 1u);
+  EXPECT_EQ(menu.events().Count(EventKind::Ad, "init"), 1u);
   ASSERT_NE(MobAdsNetwork::instance, nullptr);
   menu.RunSeconds(1);
   EXPECT_TRUE(MobAdsNetwork::instance->initialized) << "the menu initialises the service it finds";
@@ -136,17 +104,17 @@ TEST(MainMenuIntro, EachPieceArrivesInTurnAndOnlyThenTheButtonsWork) {
     SCOPED_TRACE(a.name);
     Object* o = menu.world().Find(a.name);
     const Vec3 start = o->WorldPosition();
-    menu.RunUntil(a.at - 0.2);
+    menu.RunTo(a.at - 0.2);
     EXPECT_GT(std::hypot(o->WorldPosition().x - a.to.x, o->WorldPosition().y - a.to.y), 1e-3) << "still on its way";
     EXPECT_NE(o->WorldPosition(), start);
-    menu.RunUntil(a.at + kFrame);
+    menu.RunTo(a.at + kFrame);
     EXPECT_NEAR(o->WorldPosition().x, a.to.x, 1e-4);
     EXPECT_NEAR(o->WorldPosition().y, a.to.y, 1e-4);
     EXPECT_FALSE(GameManager::Instance().exit);
   }
-  menu.RunUntil(kIntroEnds - 0.1);
+  menu.RunTo(kIntroEnds - 0.1);
   EXPECT_EQ(menu.MenuButtons(), kOnlyPrivacy);
-  menu.RunUntil(kIntroEnds + 2 * kFrame);
+  menu.RunTo(kIntroEnds + 2 * kFrame);
   EXPECT_TRUE(GameManager::Instance().exit);
   EXPECT_EQ(menu.MenuButtons(), kAllOn);
 }
@@ -154,7 +122,7 @@ TEST(MainMenuIntro, EachPieceArrivesInTurnAndOnlyThenTheButtonsWork) {
 TEST(MainMenuIntro, PlayAndRateKeepPulsingAndSpinningForAsLongAsTheMenuLives) {
   Menu menu;
   ASSERT_TRUE(menu.ok());
-  menu.RunUntil(kIntroEnds + 20);
+  menu.RunTo(kIntroEnds + 20);
   for (const char* name : {"play", "rate"}) {
     SCOPED_TRACE(name);
     Object* o = menu.world().Find(name);
@@ -175,7 +143,7 @@ TEST(MainMenuExitDialog, BackKeyDuringTheFirstIntroDoesNothing) {
   Menu menu;
   ASSERT_TRUE(menu.ok());
   for (double at : {0.2, 1.0, 3.0, 5.0, kIntroEnds - 0.1}) {
-    menu.RunUntil(at);
+    menu.RunTo(at);
     menu.Back();
   }
   menu.RunSeconds(2);
@@ -215,7 +183,7 @@ TEST(MainMenuExitDialog, NoSlidesItAwayAndTheBackKeyBringsItAgain) {
   menu.Back();
   menu.RunSeconds(1.6);
   menu.Tap("no");
-  EXPECT_EQ(menu.Count(EventKind::Sound, "click play"), 1u);
+  EXPECT_EQ(menu.events().Count(EventKind::Sound, "click play"), 1u);
   EXPECT_EQ(menu.MenuButtons(), kAllOn);
   menu.RunSeconds(1.6);
   EXPECT_NEAR(menu.PopX(), kDialogAway, 1e-4);
@@ -233,12 +201,14 @@ TEST(MainMenuExitDialog, YesPlaysTheClickAndQuits) {
   menu.RunSeconds(1.6);
   menu.Tap("yes");
   EXPECT_TRUE(menu.world().device().quitRequested);
-  ASSERT_EQ(menu.Count(EventKind::Quit, ""), 1u);
-  EXPECT_EQ(menu.Count(EventKind::Sound, "click play"), 1u);
-  const auto click = std::find_if(menu.events.begin(), menu.events.end(),
-                                  [](const Event& e) { return e.kind == EventKind::Sound && e.text == "click play"; });
-  const auto quit = std::find_if(menu.events.begin(), menu.events.end(),
-                                 [](const Event& e) { return e.kind == EventKind::Quit; });
+  ASSERT_EQ(menu.events().Count(EventKind::Quit, ""), 1u);
+  EXPECT_EQ(menu.events().Count(EventKind::Sound, "click play"), 1u);
+  const std::vector<RecordedEvent>& events = menu.events().all();
+  const auto click = std::find_if(events.begin(), events.end(), [](const RecordedEvent& e) {
+    return e.kind == EventKind::Sound && e.text == "click play";
+  });
+  const auto quit =
+      std::find_if(events.begin(), events.end(), [](const RecordedEvent& e) { return e.kind == EventKind::Quit; });
   EXPECT_LT(click, quit) << "the click comes first";
 }
 
@@ -251,7 +221,7 @@ TEST(MainMenuExitDialog, ItsButtonsWaitOutOfSightAndCannotBeHit) {
     const Vec3 at = o->WorldPosition();
     EXPECT_FALSE(menu.world().ScreenInViewport(menu.world().WorldToScreen(at))) << name;
     // The edge of the view nearest to the button.
-    menu.finger->Tap({8.8f, at.y});
+    menu.finger().Tap({8.8f, at.y});
     menu.RunSeconds(kTapSettles);
   }
   EXPECT_FALSE(menu.world().device().quitRequested);
@@ -288,15 +258,15 @@ TEST(MainMenuPrivacyPanel, OpeningAndClosingLeavesTheMenuAsBeforeWithTheBackKeyW
 TEST(MainMenuPrivacyPanel, DuringTheIntroItEnablesPlayAndRateEarlyButTheBackKeyStillWaits) {
   Menu menu;
   ASSERT_TRUE(menu.ok());
-  menu.RunUntil(1);
+  menu.RunTo(1);
   menu.Tap("PrivacyPolicies");
   menu.RunSeconds(0.5);
   menu.Tap("CloseBtns");
   EXPECT_EQ(menu.MenuButtons(), kAllOn) << "the panel's close switches every menu button on";
   menu.Back();
-  menu.RunUntil(kIntroEnds - 0.1);
+  menu.RunTo(kIntroEnds - 0.1);
   EXPECT_NEAR(menu.PopX(), kDialogAway, 1e-4);
-  menu.RunUntil(kIntroEnds + 0.1);
+  menu.RunTo(kIntroEnds + 0.1);
   menu.Back();
   menu.RunSeconds(1.6);
   EXPECT_NEAR(menu.PopX(), 0, 1e-4);
@@ -320,7 +290,7 @@ TEST(MainMenuButtons, RateOpensTheStorePage) {
   ASSERT_TRUE(menu.ok());
   menu.PastIntro();
   menu.Tap("rate");
-  EXPECT_EQ(menu.Count(EventKind::Url, "https://store.example/apps/details?id=com.example.littlehangar"), 1u);
+  EXPECT_EQ(menu.events().Count(EventKind::Url, "https://store.example/apps/details?id=com.example.littlehangar"), 1u);
 }
 
 TEST(MainMenuButtons, PlayGoesThroughTheLoadingSceneToTheLevelSelect) {
@@ -352,7 +322,7 @@ TEST(MainMenuButtons, AfterAReturnThroughTheSplashTheBackKeyWaitsForTheIntroAgai
   menu.Back();
   menu.RunSeconds(1.6);
   EXPECT_NEAR(menu.PopX(), kDialogAway, 1e-4);
-  EXPECT_EQ(menu.Count(EventKind::Sound, "bgsound play"), 2u) << "the kept music object is played again";
+  EXPECT_EQ(menu.events().Count(EventKind::Sound, "bgsound play"), 2u) << "the kept music object is played again";
   EXPECT_THAT(menu.world().faults(), IsEmpty());
 }
 

@@ -15,14 +15,13 @@
 #include <vector>
 
 #include "app/lint_stations.h"
-#include "app/temp_folder.h"
-#include "game_registry.h"
 #include "kit/tap_button.h"
-#include "platform/content.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 #include "stations/scene1.h"
 #include "stations/scene1_tools.h"
+#include "support/event_log.h"
+#include "support/game_content.h"
 #include "support/pointer_driver.h"
 
 namespace hangar {
@@ -38,39 +37,15 @@ constexpr int kMolding = 4, kLevelSelect = 3;
 const Vec2 kWaitingMould{-8.33f, -2.3843f};
 const Vec2 kPouringPlace{-6.85f, 1.25f};
 
-struct Event {
-  double time;
-  EventKind kind;
-  std::string text;
-};
-
-// The real scene content with the game's classes, loaded once.
-const ContentLibrary& Library() {
-  static const ContentLibrary library = [] {
-    ComponentRegistry registry;
-    RegisterGameClasses(registry);
-    auto loaded = ContentLibrary::Load(HANGAR_CONTENT_DIR, registry);
-    if (auto* errors = std::get_if<std::vector<ContentError>>(&loaded)) {
-      for (const ContentError& e : *errors) ADD_FAILURE() << e.ToString();
-      return ContentLibrary{};
-    }
-    return std::get<ContentLibrary>(std::move(loaded));
-  }();
-  return library;
-}
-
 class Molding : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    folder_ = app::TemporaryFolder::Create(error);
-    ASSERT_TRUE(folder_) << error;
-    prefs_ = std::make_unique<PrefStore>(folder_->path(), [](const std::string& line) { ADD_FAILURE() << line; });
-    world_.SetPrefs(prefs_.get());
-    world_.SetSceneLoader(MakeSceneLoader(Library()));
+    ASSERT_TRUE(profile_.ok());
+    world_.SetPrefs(&profile_.prefs());
+    world_.SetSceneLoader(MakeSceneLoader(GameContent()));
     world_.SetEventSink([this](double t, EventKind kind, const std::string& text) {
       if (kind == EventKind::Load) loaded_ = std::stoi(text);
-      if (loaded_ == kMolding) events_.push_back({t, kind, text});
+      if (loaded_ == kMolding) events_.Record(t, kind, text);
     });
   }
 
@@ -133,31 +108,19 @@ class Molding : public ::testing::Test {
     ASSERT_TRUE(WaitForHeatingButton());
     pointer_.Tap(WorldAt("gol"));
   }
-  std::optional<Event> FirstEvent(EventKind kind, const std::string& text) const {
-    for (const Event& e : events_)
-      if (e.kind == kind && e.text == text) return e;
-    return std::nullopt;
+  std::optional<RecordedEvent> FirstEvent(EventKind kind, const std::string& text) const {
+    return events_.First(kind, text);
   }
-  int Count(EventKind kind, const std::string& text) const {
-    int n = 0;
-    for (const Event& e : events_) n += e.kind == kind && e.text == text;
-    return n;
-  }
-  std::vector<std::string> Texts(EventKind kind) const {
-    std::vector<std::string> texts;
-    for (const Event& e : events_)
-      if (e.kind == kind) texts.push_back(e.text);
-    return texts;
-  }
+  int Count(EventKind kind, const std::string& text) const { return static_cast<int>(events_.Count(kind, text)); }
+  std::vector<std::string> Texts(EventKind kind) const { return events_.Texts(kind); }
   std::vector<std::string> Logs() const { return Texts(EventKind::Log); }
 
   static constexpr const char* kClosingLine = " Next Button Comes in the Scene 1 ... Molding ";
 
-  std::unique_ptr<app::TemporaryFolder> folder_;
-  std::unique_ptr<PrefStore> prefs_;
+  TempProfile profile_;
   World world_;
   PointerDriver pointer_{world_};
-  std::vector<Event> events_;
+  EventLog events_;
   int loaded_ = -1;
 };
 
@@ -168,10 +131,10 @@ class WholeStation : public Molding, public ::testing::WithParamInterface<std::o
 TEST_P(WholeStation, ChildPlaysFromTheStartToTheLevelSelect) {
   const std::optional<int32_t> before = GetParam();
   if (before) {
-    ASSERT_TRUE(prefs_->SetInt("Level2Lock", *before));
+    ASSERT_TRUE(profile_.prefs().SetInt("Level2Lock", *before));
   }
   int writes = 0;
-  prefs_->SetWriteObserver([&writes](const std::string&, int32_t) { ++writes; });
+  profile_.prefs().SetWriteObserver([&writes](const std::string&, int32_t) { ++writes; });
   Start();
   DropAllMoulds();
   TapHeatingButton();
@@ -180,7 +143,7 @@ TEST_P(WholeStation, ChildPlaysFromTheStartToTheLevelSelect) {
   pointer_.Tap(WorldAt("next"));
   ASSERT_TRUE(RunUntil([this] { return loaded_ == kLevelSelect; }, 1));
 
-  EXPECT_EQ(prefs_->GetInt("Level2Lock"), 1);
+  EXPECT_EQ(profile_.prefs().GetInt("Level2Lock"), 1);
   EXPECT_EQ(writes, before ? 0 : 1) << "a key already at 1 is left alone";
   EXPECT_THAT(Logs(), ElementsAre("Balti  1 debug", "Balti  2 debug", "Balti  3 debug", "Balti  4 debug",
                                   "Balti  5 debug", "Balti  6 debug", kClosingLine));
@@ -267,7 +230,7 @@ TEST_F(Molding, PourRunsTiltThenPieceThenStraighten) {
   const Vec3 body = Named("body").localPosition();
   EXPECT_FLOAT_EQ(piece.WorldPosition().x, body.x - 0.3f);
   EXPECT_FLOAT_EQ(piece.WorldPosition().y, body.y + 0.3f);
-  const std::optional<Event> landed = FirstEvent(EventKind::Sound, "tasksound2 play");
+  const std::optional<RecordedEvent> landed = FirstEvent(EventKind::Sound, "tasksound2 play");
   ASSERT_TRUE(landed);
   EXPECT_NEAR(landed->time, drop + 2.1, 1e-6);
   EXPECT_TRUE(FirstEvent(EventKind::Particles, "spiral1 play"));

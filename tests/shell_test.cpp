@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
 #include "kit/tap_button.h"
 #include "platform/world.h"
 #include "shell/app_constants.h"
 #include "shell/game_manager.h"
 #include "shell/mob_ads_network.h"
 #include "shell/next_scene_calling.h"
-#include "support/pointer_driver.h"
+#include "support/game_harness.h"
 
 namespace hangar {
 namespace {
@@ -42,74 +41,13 @@ const StartState kAtFirstAccess = [] {
                     g.clr};
 }();
 
-struct Event {
-  double time;
-  EventKind kind;
-  std::string text;
-};
-
-// The app's own wiring (content, fresh profile, simulated ads, scene loader)
-// with every event recorded.
-class Game {
- public:
-  explicit Game(bool online = false) {
-    app::AppOptions options;
-    options.contentDir = HANGAR_CONTENT_DIR;
-    options.online = online;
-    auto created = app::AppContext::Create(options, {});
-    if (auto* errors = std::get_if<std::vector<std::string>>(&created)) {
-      for (const std::string& line : *errors) ADD_FAILURE() << line;
-      return;
-    }
-    context_ = std::move(std::get<std::unique_ptr<app::AppContext>>(created));
-    context_->AddEventListener(
-        [this](double t, EventKind kind, const std::string& text) { events.push_back({t, kind, text}); });
-  }
-
-  bool ok() const { return context_ != nullptr; }
-  World& world() { return context_->world(); }
-  PrefStore& prefs() { return context_->prefs(); }
-
-  void RunSeconds(double seconds) {
-    const double end = world().gameTime() + seconds - kFrame / 2;
-    while (world().gameTime() < end) context_->Frame(kFrame);
-  }
-  // Runs until `done` holds after a frame, or `limit` seconds of game time pass.
-  template <class Done>
-  bool RunUntil(Done done, double limit = 60) {
-    const double end = world().gameTime() + limit;
-    while (world().gameTime() < end) {
-      context_->Frame(kFrame);
-      if (done()) return true;
-    }
-    return false;
-  }
-
-  std::vector<Event> Of(EventKind kind) const {
-    std::vector<Event> found;
-    for (const Event& e : events)
-      if (e.kind == kind) found.push_back(e);
-    return found;
-  }
-  size_t Count(EventKind kind, const std::string& text) const {
-    size_t n = 0;
-    for (const Event& e : events) n += e.kind == kind && e.text == text;
-    return n;
-  }
-
-  // A service object of our own, kept across loads like the splash's, initialized and loaded.
-  MobAdsNetwork& ReadyService() {
-    MobAdsNetwork& service = world().CreateObject("MobAdsNetwork").Add<MobAdsNetwork>();
-    service.InitializeAds();
-    RunSeconds(2);
-    return service;
-  }
-
-  std::vector<Event> events;
-
- private:
-  std::unique_ptr<app::AppContext> context_;
-};
+// A service object of our own, kept across loads like the splash's, initialized and loaded.
+MobAdsNetwork& ReadyService(GameHarness& game) {
+  MobAdsNetwork& service = game.world().CreateObject("MobAdsNetwork").Add<MobAdsNetwork>();
+  service.InitializeAds();
+  game.RunSeconds(2);
+  return service;
+}
 
 // ---------------------------------------------------------------- game state and level locks
 
@@ -125,7 +63,7 @@ TEST(GameState, FirstAccessGivesTheStartValues) {
 }
 
 TEST(GameState, OneInstanceKeepsItsValuesAcrossSceneLoads) {
-  Game game;
+  GameHarness game;
   ASSERT_TRUE(game.ok());
   GameManager& state = GameManager::Instance();
   state.BodyCounter = 6;
@@ -139,7 +77,7 @@ TEST(GameState, OneInstanceKeepsItsValuesAcrossSceneLoads) {
 }
 
 TEST(LevelLocks, NineKeysAllLockedOnAFreshProfile) {
-  Game game;
+  GameHarness game;
   ASSERT_TRUE(game.ok());
   EXPECT_THAT(game.prefs().All(), IsEmpty());
   for (int level = 1; level <= 9; ++level) {
@@ -153,27 +91,27 @@ TEST(LevelLocks, NineKeysAllLockedOnAFreshProfile) {
 
 // The loading scene is told to come back to itself, so one run makes pass after pass.
 TEST(LoadingScene, EverySecondPassOfTheRunAsksForAnInterstitialAndEachTakesFourSeconds) {
-  Game game(/*online=*/true);
+  GameHarness game({.online = true});
   ASSERT_TRUE(game.ok());
-  game.ReadyService();
+  ReadyService(game);
   ASSERT_TRUE(MobAdsNetwork::interstitial && MobAdsNetwork::interstitial->IsLoaded());
   const int32_t before = GameManager::Instance().AdCounter;
   GameManager::Instance().sceneNumber = 1;
-  game.events.clear();
+  game.events().Clear();
   game.world().LoadSceneNow(1);
 
   constexpr int kPasses = 6;
-  ASSERT_TRUE(game.RunUntil([&] { return game.Count(EventKind::Load, "1") == kPasses + 1; }, 120));
+  ASSERT_TRUE(game.RunUntil([&] { return game.events().Count(EventKind::Load, "1") == kPasses + 1; }, 120));
 
   std::vector<double> loads;
-  for (const Event& e : game.Of(EventKind::Load)) loads.push_back(e.time);
+  for (const RecordedEvent& e : game.events().Of(EventKind::Load)) loads.push_back(e.time);
   for (int pass = 1; pass <= kPasses; ++pass) {
     SCOPED_TRACE("pass " + std::to_string(pass));
     const double start = loads[static_cast<size_t>(pass - 1)], end = loads[static_cast<size_t>(pass)];
     EXPECT_GE(end - start, 4.0 - 1e-6) << "2 s to half, 2 s to full, in game time, ad or not";
     EXPECT_LE(end - start, 4.0 + 3 * kFrame);
     int shows = 0;
-    for (const Event& e : game.Of(EventKind::Ad))
+    for (const RecordedEvent& e : game.events().Of(EventKind::Ad))
       if (e.text == "interstitial show" && e.time > start && e.time <= end) {
         ++shows;
         EXPECT_NEAR(e.time, start + 2, 2 * kFrame) << "asked as the bar reaches half";
@@ -186,7 +124,7 @@ TEST(LoadingScene, EverySecondPassOfTheRunAsksForAnInterstitialAndEachTakesFourS
 }
 
 TEST(LoadingScene, BarFillsFromEmptyToHalfThenToFull) {
-  Game game;
+  GameHarness game;
   ASSERT_TRUE(game.ok());
   GameManager::Instance().sceneNumber = 1;
   game.world().LoadSceneNow(1);
@@ -207,7 +145,7 @@ TEST(LoadingScene, AnyReachabilityShowsTheAdvertisingPicture) {
   for (const Case c : {Case{Reachability::None, true}, Case{Reachability::CarrierData, false},
                        Case{Reachability::LocalNetwork, false}}) {
     SCOPED_TRACE(static_cast<int>(c.reachability));
-    Game game;
+    GameHarness game;
     ASSERT_TRUE(game.ok());
     game.world().device().reachability = c.reachability;
     game.world().LoadSceneNow(1);
@@ -247,13 +185,13 @@ struct LevelButtons {
 };
 
 TEST(SceneRelay, TheLoadingSceneGoesOnToTheLastChosenIndexWhateverLoadsBetween) {
-  Game game;
+  GameHarness game;
   ASSERT_TRUE(game.ok());
   LevelButtons buttons(game.world());
-  PointerDriver finger(game.world());
+  PointerDriver& finger = game.finger();
   const auto lastLoad = [&] {
-    const std::vector<Event> loads = game.Of(EventKind::Load);
-    return loads.empty() ? std::string() : loads.back().text;
+    const std::vector<std::string> loads = game.loads();
+    return loads.empty() ? std::string() : loads.back();
   };
   // A child's tap: the button takes a few frames to react to the press.
   const auto tap = [&](Vec2 at) {
@@ -261,11 +199,6 @@ TEST(SceneRelay, TheLoadingSceneGoesOnToTheLastChosenIndexWhateverLoadsBetween) 
     finger.RunFrames(10);
     finger.Release();
     finger.RunFrames(10);
-  };
-  const auto loads = [&] {
-    std::vector<std::string> texts;
-    for (const Event& e : game.Of(EventKind::Load)) texts.push_back(e.text);
-    return texts;
   };
 
   tap(LevelButtons::kLevel7);
@@ -281,13 +214,13 @@ TEST(SceneRelay, TheLoadingSceneGoesOnToTheLastChosenIndexWhateverLoadsBetween) 
   game.world().LoadSceneNow(1);
   tap(LevelButtons::kLevel5);
   ASSERT_TRUE(game.RunUntil([&] { return lastLoad() == "5"; }, 10));
-  EXPECT_THAT(loads(), ElementsAre("1", "7", "1", "7", "1", "1", "5"));
+  EXPECT_THAT(game.loads(), ElementsAre("1", "7", "1", "7", "1", "1", "5"));
 }
 
 // ---------------------------------------------------------------- the splash
 
 TEST(Splash, SlidesTheMaskThenLoadsTheMainMenuAndKeepsLandscape) {
-  Game game;
+  GameHarness game;
   ASSERT_TRUE(game.ok());
   game.world().LoadSceneNow(0);
   Object* mask = game.world().Find("mask");
@@ -307,23 +240,23 @@ TEST(Splash, SlidesTheMaskThenLoadsTheMainMenuAndKeepsLandscape) {
   game.RunSeconds(kFrame);
   EXPECT_EQ(game.world().device().orientation, Orientation::LandscapeLeft);
 
-  ASSERT_TRUE(game.RunUntil([&] { return game.Count(EventKind::Load, "2") == 1; }, 10));
-  ASSERT_EQ(game.Count(EventKind::Log, " Loading Scene ..... Completed "), 1u);
+  ASSERT_TRUE(game.RunUntil([&] { return game.events().Count(EventKind::Load, "2") == 1; }, 10));
+  ASSERT_EQ(game.events().Count(EventKind::Log, " Loading Scene ..... Completed "), 1u);
   double logged = 0;
-  for (const Event& e : game.Of(EventKind::Log))
+  for (const RecordedEvent& e : game.events().Of(EventKind::Log))
     if (e.text == " Loading Scene ..... Completed ") logged = e.time;
   EXPECT_NEAR(logged, expected, kFrame);
-  EXPECT_NEAR(game.Of(EventKind::Load).back().time, expected, 2 * kFrame);
-  EXPECT_THAT(game.Of(EventKind::Sound), IsEmpty()) << "the splash plays nothing";
-  EXPECT_THAT(game.Of(EventKind::Particles), IsEmpty());
+  EXPECT_NEAR(game.events().Of(EventKind::Load).back().time, expected, 2 * kFrame);
+  EXPECT_THAT(game.events().Of(EventKind::Sound), IsEmpty()) << "the splash plays nothing";
+  EXPECT_THAT(game.events().Of(EventKind::Particles), IsEmpty());
 }
 
 TEST(Splash, MaskEndsWhereItWasSent) {
-  Game game;
+  GameHarness game;
   ASSERT_TRUE(game.ok());
   game.world().LoadSceneNow(0);
   Object* mask = game.world().Find("mask");
-  ASSERT_TRUE(game.RunUntil([&] { return !game.world().tweens().IsTweening(*mask) && mask->WorldPosition().x > 4; }));
+  ASSERT_TRUE(game.RunUntil([&] { return !game.world().tweens().IsTweening(*mask) && mask->WorldPosition().x > 4; }, 60));
   EXPECT_NEAR(mask->WorldPosition().x, 5, 1e-4);
   EXPECT_NEAR(mask->WorldPosition().y, -2.402, 1e-4);
 }

@@ -11,13 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/temp_folder.h"
 #include "platform/ad_sdk.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 #include "shell/game_manager.h"
 #include "shell/mob_ads_network.h"
 #include "stations/station_script.h"
+#include "support/event_log.h"
+#include "support/game_content.h"
 #include "support/pointer_driver.h"
 
 namespace hangar {
@@ -81,30 +82,18 @@ const Row kRows[] = {
      {"goodsound", "clapsound", "spiral3"}, false},
 };
 
-struct Event {
-  double time;
-  EventKind kind;
-  std::string text;
-};
-
 // A stand-in scene for one script: its object, "next", the cheer's sound and
 // particle objects, and for the paint station the airplane and its parts.
 class StationScene {
   // Declared first so that the world, which uses them, goes first.
-  std::unique_ptr<app::TemporaryFolder> folder_;
-  std::optional<PrefStore> prefs_;
+  TempProfile profile_;
   int station_;
   const StationRow& row_;
 
  public:
   explicit StationScene(int station) : station_(station), row_(StationRowOf(station)) {
-    std::string error;
-    folder_ = app::TemporaryFolder::Create(error);
-    EXPECT_TRUE(folder_) << error;
-    prefs_.emplace(folder_->path(), [](const std::string& line) { ADD_FAILURE() << line; });
-    world.SetPrefs(&*prefs_);
-    world.SetEventSink(
-        [this](double t, EventKind kind, const std::string& text) { events.push_back({t, kind, text}); });
+    world.SetPrefs(&profile_.prefs());
+    world.SetEventSink(events.Sink());
     Object& camera = world.CreateObject("Main Camera");
     camera.AddCamera();
     camera.SetLocalPosition({0, 0, -10});
@@ -130,22 +119,17 @@ class StationScene {
   }
   void Send(const std::string& step) { ASSERT_TRUE(world.Send(*world.Find(row_.script), step)); }
 
-  std::vector<std::string> Texts(EventKind kind) const {
-    std::vector<std::string> texts;
-    for (const Event& e : events)
-      if (e.kind == kind) texts.push_back(e.text);
-    return texts;
-  }
+  std::vector<std::string> Texts(EventKind kind) const { return events.Texts(kind); }
   std::vector<double> Times(EventKind kind) const {
     std::vector<double> times;
-    for (const Event& e : events)
-      if (e.kind == kind) times.push_back(e.time);
+    for (const RecordedEvent& e : events.Of(kind)) times.push_back(e.time);
     return times;
   }
-  PrefStore& prefs() { return *prefs_; }
+  PrefStore& prefs() { return profile_.prefs(); }
 
+  // The record outlives the world, which reports into it until it is gone.
+  EventLog events;
   World world;
-  std::vector<Event> events;
 
  private:
   // The parts wait under a shelf; "zandor1" itself sits under a holder.
@@ -169,7 +153,7 @@ TEST_P(Closing, Step20ThenNext1ThenPlay) {
   StationScene scene(expected.station);
   GameManager::Instance().BarCC = 4;
   scene.Attach();
-  scene.events.clear();
+  scene.events.Clear();
 
   const double step20 = scene.world.gameTime();
   scene.Send("Step20");

@@ -93,6 +93,22 @@ struct ButtonScene {
     return RefTo(o);
   }
 
+  // Presses the button, slides off it, back on, and lets go, each stage held
+  // for five frames; `afterStage` looks on after each (0 to 3).
+  void PressSlideOffAndBackRelease(const std::function<void(int stage)>& afterStage = {}) {
+    const std::function<void()> stages[] = {
+        [this] { pointer.Press(kOn); },
+        [this] { pointer.MoveTo(kOff); },
+        [this] { pointer.MoveTo(kOn); },
+        [this] { pointer.Release(); },
+    };
+    for (int stage = 0; stage < 4; ++stage) {
+      stages[stage]();
+      pointer.RunFrames(5);
+      if (afterStage) afterStage(stage);
+    }
+  }
+
   Vec3 scale() const { return buttonObject.localScale(); }
   int frame() const { return buttonObject.sprite()->frame; }
 };
@@ -225,14 +241,7 @@ TEST(TapButtonHeld, SubscribersSeeEveryStageInOrder) {
   s.button.ButtonAutoFireEvent.Subscribe(record("auto"));
   const auto pressedToken = s.button.ButtonPressedEvent.Subscribe(record("pressed"));
 
-  s.pointer.Press(kOn);
-  s.pointer.RunFrames(5);
-  s.pointer.MoveTo(kOff);
-  s.pointer.RunFrames(5);
-  s.pointer.MoveTo(kOn);
-  s.pointer.RunFrames(5);
-  s.pointer.Release();
-  s.pointer.RunFrames(5);
+  s.PressSlideOffAndBackRelease();
   EXPECT_THAT(log, ElementsAre("down", "auto", "up", "down", "auto", "up", "pressed"));
 
   log.clear();
@@ -245,33 +254,25 @@ TEST(TapButtonHeld, SubscribersSeeEveryStageInOrder) {
 
 TEST(TapButtonHeld, SpritesShowDownIdleAndPressedThenIdleAgain) {
   ButtonScene s;
-  s.pointer.Press(kOn);
-  s.pointer.RunFrames(5);
-  EXPECT_EQ(s.frame(), kDown);
-  s.pointer.MoveTo(kOff);
-  s.pointer.RunFrames(5);
-  EXPECT_EQ(s.frame(), kIdle);
-  s.pointer.MoveTo(kOn);
-  s.pointer.RunFrames(5);
-  EXPECT_EQ(s.frame(), kDown);
-  s.pointer.Release();
-  s.pointer.RunFrames(5);
-  EXPECT_EQ(s.frame(), kPressed);
+  const Frame shown[] = {kDown, kIdle, kDown, kPressed};   // pressed, off, back on, released
+  s.PressSlideOffAndBackRelease([&](int stage) { EXPECT_EQ(s.frame(), shown[stage]) << "stage " << stage; });
   s.pointer.RunSeconds(0.5);
   EXPECT_EQ(s.frame(), kIdle);
 }
 
+// The ways a button is switched off and on again, by its flag or its object's.
+struct Switch {
+  const char* how;
+  std::function<void(ButtonScene&, bool on)> set;
+};
+const std::vector<Switch> kOwnSwitches = {
+    {"button flag", [](ButtonScene& s, bool on) { s.button.SetEnabled(on); }},
+    {"object active", [](ButtonScene& s, bool on) { s.buttonObject.SetActive(on); }},
+    {"collider flag", [](ButtonScene& s, bool on) { s.buttonObject.collider()->enabled = on; }},
+};
+
 TEST(TapButtonHeld, DisablingAHeldButtonDropsTheTap) {
-  struct Case {
-    const char* how;
-    std::function<void(ButtonScene&, bool on)> set;
-  };
-  const Case cases[] = {
-      {"button flag", [](ButtonScene& s, bool on) { s.button.SetEnabled(on); }},
-      {"object active", [](ButtonScene& s, bool on) { s.buttonObject.SetActive(on); }},
-      {"collider flag", [](ButtonScene& s, bool on) { s.buttonObject.collider()->enabled = on; }},
-  };
-  for (const Case& c : cases) {
+  for (const Switch& c : kOwnSwitches) {
     SCOPED_TRACE(c.how);
     ButtonScene s;
     s.pointer.Press(kOn);
@@ -351,23 +352,14 @@ TEST(TapButtonPress, AColliderInFrontBlocksThePress) {
 }
 
 TEST(TapButtonPress, ADisabledButtonReactsToNothingUntilEnabledAgain) {
-  struct Case {
-    const char* how;
-    std::function<void(ButtonScene&, bool on)> set;
-  };
-  const Case cases[] = {
-      {"button flag", [](ButtonScene& s, bool on) { s.button.SetEnabled(on); }},
-      {"collider flag", [](ButtonScene& s, bool on) { s.buttonObject.collider()->enabled = on; }},
-      {"object active", [](ButtonScene& s, bool on) { s.buttonObject.SetActive(on); }},
-      {"parent active",
-       [](ButtonScene& s, bool on) {
-         s.buttonObject.SetParent(&s.receiverObject);
-         s.receiverObject.SetActive(on);
-       }},
-      {"SetButtonEnabled with collider",
-       [](ButtonScene& s, bool on) { SetButtonEnabled(s.world, "Button", on, true); }},
-  };
-  for (const Case& c : cases) {
+  std::vector<Switch> switches = kOwnSwitches;
+  switches.push_back({"parent active", [](ButtonScene& s, bool on) {
+                        s.buttonObject.SetParent(&s.receiverObject);
+                        s.receiverObject.SetActive(on);
+                      }});
+  switches.push_back({"SetButtonEnabled with collider",
+                      [](ButtonScene& s, bool on) { SetButtonEnabled(s.world, "Button", on, true); }});
+  for (const Switch& c : switches) {
     SCOPED_TRACE(c.how);
     ButtonScene s([](ButtonScene& scene) { scene.button.buttonDownSound = scene.AddSound("click", 800); });
     c.set(s, false);
@@ -479,14 +471,7 @@ TEST(TapButtonSounds, PlayTheNamedClipsOnTheButtonsOwnSource) {
   s.world.SetEventSink([&](double, EventKind kind, const std::string& text) {
     if (kind == EventKind::Sound && text == "Button play") played.push_back(s.buttonObject.audio()->clip.frequency);
   });
-  s.pointer.Press(kOn);
-  s.pointer.RunFrames(5);
-  s.pointer.MoveTo(kOff);
-  s.pointer.RunFrames(5);
-  s.pointer.MoveTo(kOn);
-  s.pointer.RunFrames(5);
-  s.pointer.Release();
-  s.pointer.RunFrames(5);
+  s.PressSlideOffAndBackRelease();
   EXPECT_THAT(played, ElementsAre(1000, 500, 1000, 2000));
   EXPECT_THAT(s.world.faults(), IsEmpty());
 }
