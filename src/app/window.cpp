@@ -1,0 +1,227 @@
+// The game window: a resizable 16:9 view of the world, letterboxed at any size,
+// with sound, mouse and touch, the back key and the ad placeholders.
+#include "app/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/trace.h"
+#include "app/window_ad_overlay.h"
+#include "app/window_audio.h"
+#include "app/window_opener.h"
+#include "app/window_pointers.h"
+#include "app/window_screenshots.h"
+#include "app/window_trace_file.h"
+#include "app/window_view.h"
+
+namespace hangar::app {
+namespace {
+
+constexpr int kNoWindow = 1, kContentError = 2;
+constexpr int kLogicalWidth = 1280, kLogicalHeight = 720;
+constexpr double kLongestFrame = 0.1;              // seconds; a stall does not jump the game ahead
+constexpr double kShortestFrame = 1.0 / 60;        // without vsync the loop waits out the rest
+constexpr float kDesktopShare = 0.8f;              // of a desktop too small for the window's first size
+
+std::string PointText(const World& world, Vec2 screen) {
+  const Vec3 p = world.ScreenToWorld(screen);
+  return FormatNumber(p.x) + " " + FormatNumber(p.y);
+}
+
+// The window's first size: the logical size, or less where it would not fit the desktop.
+SDL_Point FirstWindowSize() {
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return {kLogicalWidth, kLogicalHeight};
+  const float w = static_cast<float>(desktop.w) * kDesktopShare, h = static_cast<float>(desktop.h) * kDesktopShare;
+  const float scale = std::min({w / kLogicalWidth, h / kLogicalHeight, 1.0f});
+  return {static_cast<int>(kLogicalWidth * scale), static_cast<int>(kLogicalHeight * scale)};
+}
+
+class Window {
+ public:
+  Window(const WindowOptions& options, AppContext& context) : options_(options), context_(context) {}
+  ~Window();
+
+  int Run();
+
+ private:
+  bool Open();
+  void OpenServices();
+  // False once the player closes the window.
+  bool HandleEvents();
+  void Route(const PointerAction& action);
+  float PixelScale() const;
+
+  const WindowOptions& options_;
+  AppContext& context_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool vsync_ = false;
+  std::unique_ptr<PointerMapper> pointers_;
+  std::unique_ptr<GameView> view_;
+  std::unique_ptr<AudioOutput> audio_;
+  std::unique_ptr<TraceFile> trace_;
+  AddressOpener opener_;
+  std::set<int> pointersOnAds_;   // pressed on an ad: their moves and release are the ad's
+  bool cursorShown_ = true;
+};
+
+Window::~Window() {
+  view_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  pointers_.reset();
+  if (window_) SDL_DestroyWindow(window_);
+  audio_.reset();
+  SDL_Quit();
+}
+
+bool Window::Open() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "hangar: no window: " << SDL_GetError() << "; try 'hangar --headless'\n";
+    return false;
+  }
+  const SDL_Point size = FirstWindowSize();
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Little Hangar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+  if (!window_) {
+    std::cerr << "hangar: no window: " << SDL_GetError() << '\n';
+    return false;
+  }
+  // Before the renderer: the mapper must see finger events before the renderer rewrites them.
+  pointers_ = std::make_unique<PointerMapper>([this](float x, float y) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(renderer_, static_cast<int>(x * static_cast<float>(w)),
+                              static_cast<int>(y * static_cast<float>(h)), &lx, &ly);
+    return Vec2{lx, ly};
+  });
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) {
+    std::cerr << "hangar: no renderer: " << SDL_GetError() << '\n';
+    return false;
+  }
+  SDL_RendererInfo info;
+  vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
+  view_ = std::make_unique<GameView>(renderer_);
+  return true;
+}
+
+void Window::OpenServices() {
+  if (!options_.mute) {
+    std::string error;
+    audio_ = AudioOutput::Open(error);
+    if (!audio_) std::cerr << "window: no sound: " << error << '\n';
+  }
+  std::string error;
+  trace_ = TraceFile::FromEnvironment(error);
+  if (!error.empty()) std::cerr << error << '\n';
+  // The context reports only while it runs frames, all of them inside Run.
+  context_.AddEventListener([this](double t, EventKind kind, const std::string& text) {
+    if (audio_) audio_->Heard(kind, text);
+    if (trace_) trace_->Event(t, kind, text);
+  });
+
+  World& world = context_.world();
+  world.screen().width = kLogicalWidth;
+  world.screen().height = kLogicalHeight;
+  world.device().openAddress = [this](const std::string& address) { opener_.Open(address); };
+}
+
+float Window::PixelScale() const {
+  float x = 1, y = 1;
+  SDL_RenderGetScale(renderer_, &x, &y);
+  return y > 0 ? y : 1;
+}
+
+void Window::Route(const PointerAction& action) {
+  World& world = context_.world();
+  const double t = world.gameTime();
+  switch (action.kind) {
+    case PointerAction::Kind::Press:
+      if (ads::Sdk* sdk = world.ads();
+          sdk && AdTakesPress(*sdk, {kLogicalWidth, kLogicalHeight}, action.at)) {
+        pointersOnAds_.insert(action.pointer);
+        return;
+      }
+      world.input().Press(action.pointer, action.at);
+      if (trace_) trace_->Line(t, "input", "press " + PointText(world, action.at));
+      return;
+    case PointerAction::Kind::Move:
+      if (pointersOnAds_.contains(action.pointer)) return;
+      world.input().Move(action.pointer, action.at);
+      if (trace_) trace_->Line(t, "input", "move " + PointText(world, action.at));
+      return;
+    case PointerAction::Kind::Release:
+      if (pointersOnAds_.erase(action.pointer)) return;
+      world.input().Release(action.pointer);
+      if (trace_) trace_->Line(t, "input", "release");
+      return;
+  }
+}
+
+bool Window::HandleEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) return false;
+    if (event.type == SDL_KEYUP &&
+        (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
+      context_.world().device().backKeyReleased = true;
+      if (trace_) trace_->Line(context_.world().gameTime(), "input", "back");
+    }
+    if (auto action = pointers_->Map(event)) Route(*action);
+  }
+  return true;
+}
+
+int Window::Run() {
+  if (!Open()) return kNoWindow;
+  OpenServices();
+  if (auto error = context_.Start(options_.scene)) {
+    std::cerr << *error << '\n';
+    return kContentError;
+  }
+  World& world = context_.world();
+  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  // The first frame counts as one of the shortest: there is no frame before it to measure.
+  Uint64 last = SDL_GetPerformanceCounter() - static_cast<Uint64>(kShortestFrame * ticksPerSecond);
+  for (;;) {
+    if (!HandleEvents()) break;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = std::min(static_cast<double>(now - last) / ticksPerSecond, kLongestFrame);
+    last = now;
+    const bool running = context_.Frame(dt);
+    if (audio_) audio_->Sync(world);
+    opener_.Reap();
+    if (world.input().cursorVisible != cursorShown_) {
+      cursorShown_ = world.input().cursorVisible;
+      SDL_ShowCursor(cursorShown_ ? SDL_ENABLE : SDL_DISABLE);
+    }
+    view_->Draw(world, PixelScale());
+    SDL_RenderPresent(renderer_);
+    if (!running) break;
+    if (!vsync_) {
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+      if (spent < kShortestFrame) SDL_Delay(static_cast<Uint32>((kShortestFrame - spent) * 1000));
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunWindow(const WindowOptions& options, AppContext& context) {
+  if (options.screenshotDir) return RunScreenshots(options, context);
+  Window window(options, context);
+  return window.Run();
+}
+
+}  // namespace hangar::app

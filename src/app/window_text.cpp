@@ -1,0 +1,67 @@
+#include "app/window_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+namespace hangar::app {
+namespace {
+
+constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+constexpr int kSmallestSize = 4, kLargestSize = 400;
+constexpr float kSizeStep = 1.1f;   // sizes above kExactUpTo go in steps of this ratio
+constexpr int kExactUpTo = 16;
+
+int RoundedSize(float pixelSize) {
+  const float size = std::clamp(pixelSize, static_cast<float>(kSmallestSize), static_cast<float>(kLargestSize));
+  if (size <= kExactUpTo) return static_cast<int>(std::lround(size));
+  const float step = std::round(std::log(size) / std::log(kSizeStep));
+  return static_cast<int>(std::lround(std::pow(kSizeStep, step)));
+}
+
+}  // namespace
+
+TextCache::~TextCache() {
+  for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.texture);
+  for (auto& [size, font] : fonts_)
+    if (font) TTF_CloseFont(font);
+}
+
+TTF_Font* TextCache::Font(int pixelSize) {
+  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+  TTF_Font* font = nullptr;
+  if (!fontMissing_)
+    for (const char* file : kFontFiles)
+      if ((font = TTF_OpenFont(file, pixelSize))) break;
+  if (!font && !fontMissing_) {
+    std::cerr << "window: no font (" << kFontFiles[0] << "): labels are not drawn\n";
+    fontMissing_ = true;
+  }
+  fonts_[pixelSize] = font;
+  return font;
+}
+
+const TextCache::Texture* TextCache::Get(const std::string& text, float pixelSize) {
+  if (text.empty() || !(pixelSize > 0)) return nullptr;
+  const int size = RoundedSize(pixelSize);
+  const auto key = std::make_pair(text, size);
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second.texture ? &it->second : nullptr;
+
+  Texture& entry = textures_[key];
+  TTF_Font* font = Font(size);
+  if (!font) return nullptr;
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!surface) return nullptr;
+  entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  entry.width = surface->w;
+  entry.height = surface->h;
+  entry.pixelSize = size;
+  SDL_FreeSurface(surface);
+  if (!entry.texture) return nullptr;
+  SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+  return &entry;
+}
+
+}  // namespace hangar::app

@@ -1,0 +1,39 @@
+#pragma once
+// What the window shows in a frame: the scene through the main camera, then
+// the ad placeholders over it, on a renderer whose logical size is the world's
+// screen. Used by the window, the screenshots and the drawing benchmark.
+#include <SDL.h>
+
+#include "app/window_canvas.h"
+#include "app/window_scene_renderer.h"
+#include "app/window_text.h"
+#include "platform/world.h"
+
+namespace hangar::app {
+
+class GameView {
+ public:
+  explicit GameView(SDL_Renderer* renderer);
+  GameView(const GameView&) = delete;
+  GameView& operator=(const GameView&) = delete;
+
+  // Clears and draws the frame (not presented). `pixelScale`: output pixels per logical pixel.
+  void Draw(World& world, float pixelScale);
+
+ private:
+  // Keeps SDL_ttf up for as long as the fonts of the text cache are open.
+  struct TtfLibrary {
+    TtfLibrary();
+    ~TtfLibrary();
+    TtfLibrary(const TtfLibrary&) = delete;
+    TtfLibrary& operator=(const TtfLibrary&) = delete;
+  };
+
+  SDL_Renderer* renderer_;
+  TtfLibrary ttf_;
+  TextCache text_;
+  Canvas canvas_;
+  SceneRenderer scene_;
+};
+
+}  // namespace hangar::app
