@@ -94,4 +94,9 @@ BENCHMARK(BM_DrawBusiestScene)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace hangar::app
 
+#else
+
+static void BM_DrawBusiestScene(benchmark::State& state) { state.SkipWithError("this build has no SDL2 window"); }
+BENCHMARK(BM_DrawBusiestScene);
+
 #endif

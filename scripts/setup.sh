@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libcli11-dev libsdl2-dev libsdl2-ttf-dev
-          fonts-dejavu-core xvfb xdotool)
+          fonts-dejavu-core xvfb xdotool imagemagick)
 
 missing=()
 for p in "${packages[@]}"; do

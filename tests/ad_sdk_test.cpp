@@ -256,7 +256,8 @@ TEST(AdSdkFullScreen, ShowPausesTheGameOnlyWhenTheFlagIsSet) {
 }
 
 TEST(AdSdkFullScreen, WithoutAutoCloseOnlyTheCloseButtonEndsIt) {
-  Harness h({.fullScreenSeconds = 0});
+  Harness h({.fullScreenSeconds = 3});
+  h.sdk.SetFullScreenSeconds(0);  // as the window does
   h.sdk.SetPauseWhileFullScreen(true);
   auto ad = LoadedInterstitial(h, "unit-a");
   bool closed = false;

@@ -130,6 +130,9 @@ void Window::OpenServices() {
     if (trace_) trace_->Event(t, kind, text);
   });
 
+  // In the window a full-screen ad stays until the player closes it.
+  context_.ads().SetFullScreenSeconds(0);
+
   World& world = context_.world();
   world.screen().width = kLogicalWidth;
   world.screen().height = kLogicalHeight;

@@ -240,6 +240,8 @@ std::shared_ptr<RewardedAd> Sdk::CreateRewarded(std::string unitId) {
 
 void Sdk::SetPauseWhileFullScreen(bool pause) { core_->pauseWhileFullScreen = pause; }
 
+void Sdk::SetFullScreenSeconds(double seconds) { core_->settings.fullScreenSeconds = seconds; }
+
 void Sdk::Pump(double realNow) { core_->Pump(realNow); }
 
 bool Sdk::GamePaused() const { return core_->overlay && core_->pauseWhileFullScreen; }

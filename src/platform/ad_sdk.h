@@ -157,6 +157,8 @@ class Sdk {
   std::shared_ptr<Interstitial> CreateInterstitial(std::string unitId);
   std::shared_ptr<RewardedAd> CreateRewarded(std::string unitId);
   void SetPauseWhileFullScreen(bool pause);
+  // How long a shown full-screen ad stays before it closes itself; <= 0: until CloseFullScreen().
+  void SetFullScreenSeconds(double seconds);
 
   // The engine calls this once per frame with the real time in seconds. Closes a
   // full-screen ad that has shown long enough, then delivers every result that is
