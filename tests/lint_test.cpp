@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "platform/component.h"
 
 namespace hangar::app {
@@ -54,6 +56,18 @@ TEST(Lint, TapButtonBindingsNeedAStepOfTheRightArityOnTheTarget) {
                         HasSubstr("target \"bare\" (components: none) offers no step \"play\"")),
                   AllOf(HasSubstr("object \"down-without-target\": field \"TapButton.TouchDown\": "),
                         HasSubstr("targetObject is not set"))));
+}
+
+}  // namespace
+}  // namespace hangar::app
+
+namespace hangar::app {
+namespace {
+
+TEST(Lint, TheShippedScenesAreClean) {
+  std::ostringstream out;
+  EXPECT_EQ(RunLint(HANGAR_CONTENT_DIR, out), 0) << out.str();
+  EXPECT_THAT(out.str(), ::testing::EndsWith("scenes, no faults\n"));
 }
 
 }  // namespace
