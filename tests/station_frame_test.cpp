@@ -259,6 +259,23 @@ TEST(Finale, SharesOnlyTheCelebration) {
   EXPECT_THAT(scene.Texts(EventKind::Particles), ElementsAre("spiral3 play"));
 }
 
+// The finale's row has no closing chain: Step20, next1 and play each say so
+// in one line and do nothing else.
+TEST(FinaleRow, ClosingStepsReportOnceEachAndDoNothing) {
+  StationScene scene(12);
+  TableStation& station = scene.Attach();
+  station.Step20();
+  station.next1();
+  station.play();
+  scene.Run(2);
+  EXPECT_THAT(scene.Texts(EventKind::Fault), ElementsAre(::testing::HasSubstr("no closing chain"),
+                                                          ::testing::HasSubstr("no closing chain"),
+                                                          ::testing::HasSubstr("no closing chain")));
+  EXPECT_THAT(scene.Texts(EventKind::Log), IsEmpty());
+  EXPECT_THAT(scene.Texts(EventKind::Sound), IsEmpty());
+  EXPECT_THAT(scene.Texts(EventKind::Load), IsEmpty());
+}
+
 // A script given a number no station has reports it as it starts, starts
 // nothing and asks the content check for no names.
 TEST(UnknownStation, ReportsItselfAndStartsNothing) {

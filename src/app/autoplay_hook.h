@@ -20,7 +20,7 @@ class AutoPlayer {
   virtual std::string summary() const = 0;
 };
 
-// The player, or nullptr when this build has none.
+// The built-in player.
 std::unique_ptr<AutoPlayer> MakeAutoPlayer();
 
 }  // namespace hangar::app

@@ -193,6 +193,7 @@ bool Player::PlayLevelSelect(World& world) {
       Tap(world, open);
       return true;
     }
+    return true;   // the highest open level does not react yet: wait for it
   }
   return true;   // the level select shows no open level yet: wait
 }

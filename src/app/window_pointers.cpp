@@ -64,6 +64,7 @@ std::optional<PointerAction> PointerMapper::Map(const SDL_Event& event) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       const SDL_TouchFingerEvent& f = event.tfinger;
+      if (f.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;  // a mouse already counted as the mouse
       const Vec2 window = WindowPosition(f);
       const auto key = std::make_pair(f.touchId, f.fingerId);
       auto it = fingers_.find(key);

@@ -100,23 +100,26 @@ void StationScript::Start() {
 
 void StationScript::Update() { KeepLandscape(); }
 
-const Closing& StationScript::closing() const {
-  static const Closing none{};
-  if (row_.closing) return *row_.closing;
+const Closing* StationScript::closing() const {
+  if (row_.closing) return &*row_.closing;
   world().ContentFault(std::string(row_.script) + ": has no closing chain (no next button)");
-  return none;
+  return nullptr;
 }
 
 void StationScript::Step20() {
+  const Closing* chain = closing();
+  if (!chain) return;
   if (row_.resetsBarCC) GameManager::Instance().BarCC = 0;
   BeforeClosingLine();
-  Log(closing().log);
-  After(closing().next1After, "next1");
+  Log(chain->log);
+  After(chain->next1After, "next1");
 }
 
 void StationScript::next1() {
+  const Closing* chain = closing();
+  if (!chain) return;
   particles();
-  const Vec2 to = closing().nextTo;
+  const Vec2 to = chain->nextTo;
   Move("next", {.x = to.x, .y = to.y}, 1).Ease(Ease::OutBounce);
   Scale("next", {.x = 1.1f, .y = 1.1f}, 0.5).Ease(Ease::InBounce).Loop(LoopMode::PingPong);
 }
@@ -128,13 +131,14 @@ void StationScript::particles() {
 }
 
 void StationScript::play() {
+  const Closing* leave = closing();
+  if (!leave) return;
   if (row_.resetsBarCC) GameManager::Instance().BarCC = 0;
-  const Closing& leave = closing();
-  if (!leave.unlockKey.empty() && Pref(leave.unlockKey) == 0) SetPref(leave.unlockKey, 1);
+  if (!leave->unlockKey.empty() && Pref(leave->unlockKey) == 0) SetPref(leave->unlockKey, 1);
   if (row_.carriesAirplane) {
     HandOverAirplane();
   } else {
-    LoadScene(leave.loads);
+    LoadScene(leave->loads);
   }
 }
 
@@ -155,8 +159,10 @@ void StationScript::HandOverAirplane() {
 }
 
 void StationScript::KeepAirplaneAndLoad() {
+  const Closing* chain = closing();
+  if (!chain) return;
   if (Object* airplane = Find(kAirplane)) airplane->SurviveLoads();
-  LoadScene(closing().loads);
+  LoadScene(chain->loads);
 }
 
 HANGAR_CLASS_INFO(StationScript,

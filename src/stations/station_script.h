@@ -88,7 +88,8 @@ class StationScript : public Script {
  private:
   void Start() final;
   void Update() final;
-  const Closing& closing() const;
+  // The closing chain; nullptr (after one fault line) for a script that has none.
+  const Closing* closing() const;
 
   const StationRow& row_;
 };
