@@ -13,7 +13,7 @@
 #include <variant>
 
 #include "app/app_context.h"
-#include "app/window_view.h"
+#include "window/view.h"
 
 namespace hangar::app {
 namespace {

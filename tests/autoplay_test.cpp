@@ -15,7 +15,7 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "app/autoplay_hook.h"
+#include "autoplay/autoplay.h"
 #include "kit/draggable.h"
 #include "kit/tap_button.h"
 #include "platform/world.h"

@@ -32,12 +32,12 @@ TEST(Window, NotBuilt) { GTEST_SKIP() << "this build has no SDL2 window"; }
 #include <vector>
 
 #include "app/temp_folder.h"
-#include "app/window_ad_overlay.h"
-#include "app/window_audio.h"
-#include "app/window_mesh.h"
-#include "app/window_png.h"
-#include "app/window_pointers.h"
-#include "app/window_view.h"
+#include "window/ad_overlay.h"
+#include "window/audio.h"
+#include "window/mesh.h"
+#include "window/png.h"
+#include "window/pointers.h"
+#include "window/view.h"
 #include "platform/ad_sdk.h"
 #include "platform/world.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/headless.h"
 #include "app/prefs_command.h"
-#include "app/window_options.h"
+#include "window/options.h"
 
 namespace hangar::app {
 

@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-#include "app/autoplay_hook.h"
+#include "autoplay/autoplay.h"
 #include "app/frame_time.h"
 #include "app/script_player.h"
 #include "app/trace.h"

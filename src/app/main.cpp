@@ -4,7 +4,7 @@
 #include "app/cli.h"
 #ifdef HANGAR_HAS_WINDOW
 #include "app/trace.h"
-#include "app/window.h"
+#include "window/window.h"
 #endif
 
 namespace {

@@ -1,6 +1,6 @@
 #include "game_registry.h"
-#include "stations/scene1.h"
-#include "stations/scene1_tools.h"
+#include "stations/molding.h"
+#include "stations/molding_tools.h"
 #include "stations/station_tools.h"
 
 namespace hangar {

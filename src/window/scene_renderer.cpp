@@ -1,4 +1,4 @@
-#include "app/window_scene_renderer.h"
+#include "window/scene_renderer.h"
 
 #include <algorithm>
 #include <cmath>

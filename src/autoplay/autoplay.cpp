@@ -1,6 +1,6 @@
 // The built-in player of `hangar --headless --autoplay`.
-#include "app/autoplay_hook.h"
-#include "app/autoplay_player.h"
+#include "autoplay/autoplay.h"
+#include "autoplay/player.h"
 
 namespace hangar::app {
 

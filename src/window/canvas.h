@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "app/window_mesh.h"
-#include "app/window_text.h"
+#include "window/mesh.h"
+#include "window/text.h"
 #include "platform/math.h"
 
 namespace hangar::app {

@@ -1,4 +1,4 @@
-#include "app/autoplay_view.h"
+#include "autoplay/view.h"
 
 #include <array>
 

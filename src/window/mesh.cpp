@@ -1,4 +1,4 @@
-#include "app/window_mesh.h"
+#include "window/mesh.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/window_pointers.h"
+#include "window/pointers.h"
 
 namespace hangar::app {
 namespace {

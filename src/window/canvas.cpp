@@ -1,4 +1,4 @@
-#include "app/window_canvas.h"
+#include "window/canvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/window_audio.h"
+#include "window/audio.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 // screen. Used by the window, the screenshots and the drawing benchmark.
 #include <SDL.h>
 
-#include "app/window_canvas.h"
-#include "app/window_scene_renderer.h"
-#include "app/window_text.h"
+#include "window/canvas.h"
+#include "window/scene_renderer.h"
+#include "window/text.h"
 #include "platform/world.h"
 
 namespace hangar::app {

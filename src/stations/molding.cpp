@@ -1,7 +1,7 @@
-#include "stations/scene1.h"
+#include "stations/molding.h"
 
 #include "kit/buttons.h"
-#include "stations/scene1_tools.h"
+#include "stations/molding_tools.h"
 
 namespace hangar {
 

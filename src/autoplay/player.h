@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay_hook.h"
-#include "app/autoplay_view.h"
+#include "autoplay/autoplay.h"
+#include "autoplay/view.h"
 
 namespace hangar::app::autoplay {
 

@@ -1,6 +1,6 @@
 // The game window: a resizable 16:9 view of the world, letterboxed at any size,
 // with sound, mouse and touch, the back key and the ad placeholders.
-#include "app/window.h"
+#include "window/window.h"
 
 #include <SDL.h>
 
@@ -11,13 +11,13 @@
 #include <string>
 
 #include "app/trace.h"
-#include "app/window_ad_overlay.h"
-#include "app/window_audio.h"
-#include "app/window_opener.h"
-#include "app/window_pointers.h"
-#include "app/window_screenshots.h"
-#include "app/window_trace_file.h"
-#include "app/window_view.h"
+#include "window/ad_overlay.h"
+#include "window/audio.h"
+#include "window/opener.h"
+#include "window/pointers.h"
+#include "window/screenshots.h"
+#include "window/trace_file.h"
+#include "window/view.h"
 
 namespace hangar::app {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/window_trace_file.h"
+#include "window/trace_file.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "app/window_screenshots.h"
+#include "window/screenshots.h"
 
 #include <SDL.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/trace.h"
-#include "app/window_png.h"
-#include "app/window_view.h"
+#include "window/png.h"
+#include "window/view.h"
 
 namespace hangar::app {
 namespace {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/window_canvas.h"
-#include "app/window_mesh.h"
+#include "window/canvas.h"
+#include "window/mesh.h"
 #include "platform/world.h"
 
 namespace hangar::app {

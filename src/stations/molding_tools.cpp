@@ -1,4 +1,4 @@
-#include "stations/scene1_tools.h"
+#include "stations/molding_tools.h"
 
 namespace hangar {
 

@@ -1,4 +1,4 @@
-#include "app/window_ad_overlay.h"
+#include "window/ad_overlay.h"
 
 #include <algorithm>
 #include <cmath>

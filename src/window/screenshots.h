@@ -4,7 +4,7 @@
 // software renderer, without a window, to DIR/scene-<index>.png. Each scene
 // starts from a fresh context, so a picture does not depend on the others.
 #include "app/app_context.h"
-#include "app/window_options.h"
+#include "window/options.h"
 
 namespace hangar::app {
 

@@ -1,4 +1,4 @@
-#include "app/window_text.h"
+#include "window/text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/window_opener.h"
+#include "window/opener.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "app/autoplay_player.h"
+#include "autoplay/player.h"
 
 #include <array>
 #include <cmath>

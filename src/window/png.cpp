@@ -1,4 +1,4 @@
-#include "app/window_png.h"
+#include "window/png.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
-#include "app/window_view.h"
+#include "window/view.h"
 
 #include <SDL_ttf.h>
 
 #include <iostream>
 
-#include "app/window_ad_overlay.h"
+#include "window/ad_overlay.h"
 #include "platform/ad_sdk.h"
 
 namespace hangar::app {
