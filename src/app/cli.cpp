@@ -79,14 +79,12 @@ void AddMainOptions(CLI::App& app, Parsed& p) {
 
   p.secondsGiven = app.add_option("--seconds", p.seconds, "stop after T seconds of game time (default 60 without --autoplay)")
       ->type_name("T")
-      ->check(kSeconds)
-      ->needs(headless);
+      ->check(kSeconds);
   app.add_option("--fps", p.fps, "frames per second of game time (default 60)")
       ->type_name("N")
       ->check(CLI::Range(1, 1000))
       ->needs(headless);
-  CLI::Option* autoplay =
-      app.add_flag("--autoplay", p.autoplay, "a built-in player plays on from the start scene")->needs(headless);
+  CLI::Option* autoplay = app.add_flag("--autoplay", p.autoplay, "a built-in player plays on from the start scene");
   app.add_option("--script", p.script, "timed input from FILE (see below)")
       ->type_name("FILE")
       ->needs(headless)
@@ -95,7 +93,8 @@ void AddMainOptions(CLI::App& app, Parsed& p) {
 
   app.add_flag("--fullscreen", p.fullScreen, "window: start full screen")->excludes(headless);
   app.add_flag("--mute", p.mute, "window: no sound")->excludes(headless);
-  app.add_option("--screenshot", p.screenshot, "render the first frames of each scene to PNG files in DIR")
+  app.add_option("--screenshot", p.screenshot,
+                 "render each scene's first 3 s (or --seconds T, played with --autoplay) to PNG files in DIR")
       ->type_name("DIR")
       ->excludes(headless);
 }
@@ -162,7 +161,13 @@ Command MakeMainCommand(const Parsed& p, std::ostream& err) {
     // Screenshots keep to a temporary profile unless one is given: they must not touch the player's progress.
     options.screenshotDir = p.screenshot;
     options.screenshotScenes = p.scenes;
+    if (p.secondsGiven->count() > 0) options.screenshotSeconds = p.seconds;
+    options.screenshotAutoplay = p.autoplay;
   } else {
+    if (p.secondsGiven->count() > 0 || p.autoplay) {
+      err << "hangar: --seconds and --autoplay need --headless or --screenshot\n";
+      return kUsageError;
+    }
     if (p.scenes.size() > 1) return OneSceneOnly(err);
     if (!options.app.profile) {
       options.app.profile = DefaultProfileFolder();

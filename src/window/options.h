@@ -16,6 +16,8 @@ struct WindowOptions {
   int scene = 0;                                  // the build index to start at
   std::optional<std::filesystem::path> screenshotDir;
   std::vector<int> screenshotScenes;              // every --scene given; empty: all scenes
+  double screenshotSeconds = 3;                   // game time each scene runs before its picture
+  bool screenshotAutoplay = false;                // the built-in player plays during that time
 };
 
 }  // namespace hangar::app

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/trace.h"
+#include "autoplay/autoplay.h"
 #include "window/png.h"
 #include "window/view.h"
 
@@ -28,7 +29,7 @@ struct SoftwareTarget {
 };
 
 // Runs the scene's first seconds in `context` and writes its picture; the exit code.
-int Shoot(AppContext& context, int buildIndex, GameView& view, SDL_Renderer* renderer,
+int Shoot(const WindowOptions& options, AppContext& context, int buildIndex, GameView& view, SDL_Renderer* renderer,
           const std::filesystem::path& file) {
   World& world = context.world();
   world.screen().width = kScreenshotWidth;
@@ -37,8 +38,11 @@ int Shoot(AppContext& context, int buildIndex, GameView& view, SDL_Renderer* ren
     std::cerr << *error << '\n';
     return kContentError;
   }
-  for (int frame = 0; frame < static_cast<int>(kScreenshotSeconds / kFrameTime + 0.5); ++frame)
+  const std::unique_ptr<AutoPlayer> player = options.screenshotAutoplay ? MakeAutoPlayer() : nullptr;
+  for (int frame = 0; frame < static_cast<int>(options.screenshotSeconds / kFrameTime + 0.5); ++frame) {
+    if (player && !player->finished()) player->BeforeFrame(world);
     if (!context.Frame(kFrameTime)) break;
+  }
   view.Draw(world, 1);
   std::vector<uint8_t> pixels(static_cast<size_t>(kScreenshotWidth) * kScreenshotHeight * 4);
   if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kScreenshotWidth * 4) != 0) {
@@ -91,7 +95,7 @@ int RunScreenshots(const WindowOptions& options, AppContext& first) {
       fresh = std::move(std::get<std::unique_ptr<AppContext>>(created));
     }
     const std::filesystem::path file = folder / ("scene-" + std::to_string(scenes[i]) + ".png");
-    if (const int code = Shoot(i == 0 ? first : *fresh, scenes[i], view, target.renderer, file); code != 0) result = code;
+    if (const int code = Shoot(options, i == 0 ? first : *fresh, scenes[i], view, target.renderer, file); code != 0) result = code;
   }
   return result;
 }

@@ -1,15 +1,16 @@
 #pragma once
 // `hangar --screenshot DIR`: each scene (or those given with --scene) runs its
-// first 3 seconds at a fixed 1/60 s frame and is drawn at 1280x720 by SDL's
-// software renderer, without a window, to DIR/scene-<index>.png. Each scene
-// starts from a fresh context, so a picture does not depend on the others.
+// first 3 seconds (or --seconds T) at a fixed 1/60 s frame, played by the
+// built-in player with --autoplay (a station mid-play), and is drawn at
+// 1280x720 by SDL's software renderer, without a window, to
+// DIR/scene-<index>.png. Each scene starts from a fresh context, so a picture
+// does not depend on the others.
 #include "app/app_context.h"
 #include "window/options.h"
 
 namespace hangar::app {
 
 inline constexpr int kScreenshotWidth = 1280, kScreenshotHeight = 720;
-inline constexpr double kScreenshotSeconds = 3;
 
 int RunScreenshots(const WindowOptions& options, AppContext& first);
 
