@@ -169,10 +169,8 @@ TEST_P(ZoneEdge, MouldOnTheEdgeGoesHomeAndCanBeDraggedAgain) {
   Start();
   ASSERT_TRUE(WaitForMould());
   Object& mould = Named("balti1");
+  // Grabbed at its own position (no grab offset), the mould goes exactly where the finger goes.
   pointer_.Press(WorldAt("balti1"));
-  // Aim the grab offset so that the next drag frame puts the mould exactly on the edge.
-  const Vec3 pointer = world_.ScreenToWorld(pointer_.ScreenAt(edge));
-  mould.Get<s1_Drag1>()->offset = {edge.x - pointer.x, edge.y - pointer.y, 0};
   pointer_.MoveTo(edge);
   ASSERT_EQ(mould.WorldPosition().x, edge.x);
   ASSERT_EQ(mould.WorldPosition().y, edge.y);

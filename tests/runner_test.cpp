@@ -311,6 +311,29 @@ TEST_F(RunnerTest, HelpListsEveryOptionAndSubcommand) {
     EXPECT_THAT(run.out, HasSubstr(word));
 }
 
+// A script's world point reaches the game exactly: the first mould, grabbed at
+// its own position, held with its x exactly on the right edge of its drop zone
+// (x < -0.25, strict) is not dropped; a hair inside, it is.
+TEST_F(RunnerTest, ScriptedPointsMeetStrictBoundsExactly) {
+  constexpr const char* kEdge = R"(at 5 press -8.33 -2.3843
+at 5.1 move -0.25 0
+at 5.4 dump balti1
+at 5.5 move -0.2501 0
+)";
+  const Outcome run = Hangar({"--headless", "--scene", "4", "--script", WriteFile("edge.txt", kEdge).string(),
+                              "--seconds", "5.6", "--trace"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  auto at = [&lines](const std::string& text) {
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].find(text) != std::string::npos) return static_cast<long>(i);
+    return -1L;
+  };
+  ASSERT_GE(at("dump balti1 world=-0.25,0,0 "), 0) << run.out;
+  ASSERT_GE(at("log Balti  1 debug"), 0) << run.out;
+  EXPECT_LT(at("dump balti1 world=-0.25,0,0 "), at("log Balti  1 debug"));
+}
+
 TEST_F(RunnerTest, BadScriptLineExitsTwoWithFileAndLine) {
   const fs::path script = WriteFile("bad.txt", "# first\nat 1 press 0 0\nat 2 jump\n");
   const Outcome run = Headless({"--script", script.string(), "--trace"});

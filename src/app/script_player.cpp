@@ -61,11 +61,11 @@ void ScriptPlayer::Apply(World& world, const ScriptCommand& command) {
 }
 
 void ScriptPlayer::Press(World& world, Vec2 point) {
-  world.input().Press(kMouse, world.WorldToScreen({point.x, point.y, 0}));
+  world.input().Press(kMouse, world.WorldToScreen({point.x, point.y, 0}), point);
 }
 
 void ScriptPlayer::Move(World& world, Vec2 point) {
-  world.input().Move(kMouse, world.WorldToScreen({point.x, point.y, 0}));
+  world.input().Move(kMouse, world.WorldToScreen({point.x, point.y, 0}), point);
 }
 
 void ScriptPlayer::Release(World& world) {

@@ -271,13 +271,13 @@ bool Player::FingerDown() const {
 
 void Player::Press(World& world, Vec2 at) {
   finger_ = at;
-  world.input().Press(kFinger, world.WorldToScreen({at.x, at.y, 0}));
+  world.input().Press(kFinger, world.WorldToScreen({at.x, at.y, 0}), at);
   phaseSince_ = world.gameTime();
 }
 
 void Player::MoveFinger(World& world, Vec2 at) {
   finger_ = at;
-  world.input().Move(kFinger, world.WorldToScreen({at.x, at.y, 0}));
+  world.input().Move(kFinger, world.WorldToScreen({at.x, at.y, 0}), at);
 }
 
 void Player::LetGo(World& world, double restSeconds) {

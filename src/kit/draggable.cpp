@@ -19,7 +19,7 @@ void EventList::Invoke() const {
 }
 
 Vec3 Draggable::PointerWorldPoint(const PointerEvent& event) const {
-  return world().ScreenToWorld(event.screen, screenPoint.z);
+  return world().PointerWorldPoint(event, screenPoint.z);
 }
 
 bool Draggable::Handles(const PointerEvent& event) const {

@@ -8,6 +8,7 @@
 // Removal and deletion take effect at the end of the frame: the rest of the
 // frame still calls it, later frames do not.
 #include <cstdint>
+#include <optional>
 
 #include "platform/class_info.h"
 #include "platform/math.h"
@@ -22,6 +23,7 @@ using ComponentId = uint64_t;
 struct PointerEvent {
   int pointerId = 0;           // 0 is the mouse, touches count from 1
   Vec2 screen;                 // pixels, origin at the top left of the window
+  std::optional<Vec2> world;   // the exact world point meant, where the sender gave one (Pointer::world)
 };
 
 class Component {

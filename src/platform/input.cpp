@@ -4,9 +4,13 @@
 
 namespace hangar {
 
-void Input::Press(int pointerId, Vec2 screen) { queue_.push_back({Queued::Kind::Press, pointerId, screen}); }
-void Input::Move(int pointerId, Vec2 screen) { queue_.push_back({Queued::Kind::Move, pointerId, screen}); }
-void Input::Release(int pointerId) { queue_.push_back({Queued::Kind::Release, pointerId, {}}); }
+void Input::Press(int pointerId, Vec2 screen, std::optional<Vec2> world) {
+  queue_.push_back({Queued::Kind::Press, pointerId, screen, world});
+}
+void Input::Move(int pointerId, Vec2 screen, std::optional<Vec2> world) {
+  queue_.push_back({Queued::Kind::Move, pointerId, screen, world});
+}
+void Input::Release(int pointerId) { queue_.push_back({Queued::Kind::Release, pointerId, {}, {}}); }
 
 const Pointer* Input::Find(int pointerId) const {
   for (const Pointer& p : pointers_)
@@ -39,13 +43,17 @@ std::vector<int> Input::ApplyQueued() {
           p->id = q.id;
         }
         p->screen = q.screen;
+        p->world = q.world;
         p->held = true;
         p->began = true;
         p->ended = false;
         began.push_back(q.id);
         break;
       case Queued::Kind::Move:
-        if (p) p->screen = q.screen;
+        if (p) {
+          p->screen = q.screen;
+          p->world = q.world;
+        }
         break;
       case Queued::Kind::Release:
         if (p && p->held) {

@@ -19,12 +19,16 @@ struct Pointer {
   bool began = false;               // went down in this frame
   bool ended = false;               // went up in this frame (held is then false)
   ObjectId pressedObject = 0;       // object whose collider took the press; 0 for none
+  // The exact world point the sender meant, where it knows one (tests, input
+  // scripts, the built-in player): a screen point in pixels cannot carry a
+  // world point such as x -1.5 exactly. The window sends screen points only.
+  std::optional<Vec2> world;
 };
 
 class Input {
  public:
-  void Press(int pointerId, Vec2 screen);
-  void Move(int pointerId, Vec2 screen);
+  void Press(int pointerId, Vec2 screen, std::optional<Vec2> world = std::nullopt);
+  void Move(int pointerId, Vec2 screen, std::optional<Vec2> world = std::nullopt);
   void Release(int pointerId);
 
   // State of this frame, after its events were applied.
@@ -44,6 +48,7 @@ class Input {
     enum class Kind { Press, Move, Release } kind;
     int id;
     Vec2 screen;
+    std::optional<Vec2> world;
   };
   std::vector<Queued> queue_;
   std::vector<Pointer> pointers_;

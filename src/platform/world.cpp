@@ -158,7 +158,7 @@ void World::DispatchPointers() {
     p->pressedObject = 0;
     if (auto hit = Raycast(p->screen)) {
       p->pressedObject = hit->object->id();
-      const PointerEvent event{p->id, p->screen};
+      const PointerEvent event{p->id, p->screen, p->world};
       for (size_t i = 0; i < hit->object->components_.size(); ++i) {
         Component& c = *hit->object->components_[i];
         if (CalledThisFrame(c)) c.OnPointerDown(event);
@@ -169,7 +169,7 @@ void World::DispatchPointers() {
     if (!snapshot.pressedObject) continue;
     Object* o = Get(snapshot.pressedObject);
     if (!o) continue;
-    const PointerEvent event{snapshot.id, snapshot.screen};
+    const PointerEvent event{snapshot.id, snapshot.screen, snapshot.world};
     if (snapshot.held || snapshot.began) {
       for (size_t i = 0; i < o->components_.size(); ++i) {
         Component& c = *o->components_[i];

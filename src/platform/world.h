@@ -83,6 +83,9 @@ class World {
   Screen& screen() { return screen_; }
   // Camera conversions through the main camera (letterboxed viewport).
   Vec3 ScreenToWorld(Vec2 screen, float depth = 0) const;
+  // The world point of a pointer event: its exact world point where the sender
+  // gave one (x and y), else its screen point converted.
+  Vec3 PointerWorldPoint(const PointerEvent& event, float depth = 0) const;
   Vec2 WorldToScreen(Vec3 world) const;
   bool ScreenInViewport(Vec2 screen) const;
   // Colliders under a screen point, nearest first (then higher sorting order, then latest created).

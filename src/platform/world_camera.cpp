@@ -33,6 +33,15 @@ Vec3 World::ScreenToWorld(Vec2 screen, float depth) const {
   return {v.position.x + nx * v.halfHeight * v.aspect, v.position.y + ny * v.halfHeight, v.position.z + depth};
 }
 
+Vec3 World::PointerWorldPoint(const PointerEvent& event, float depth) const {
+  Vec3 point = ScreenToWorld(event.screen, depth);
+  if (event.world) {
+    point.x = event.world->x;
+    point.y = event.world->y;
+  }
+  return point;
+}
+
 Vec2 World::WorldToScreen(Vec3 world) const {
   const View v = ViewOf(*this);
   const Screen::Rect r = screen_.Viewport(v.aspect);

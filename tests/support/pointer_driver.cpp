@@ -29,13 +29,13 @@ Vec2 PointerDriver::ScreenAt(Vec2 worldPoint) const { return world_.WorldToScree
 
 void PointerDriver::Press(Vec2 at) {
   positions_[current_] = at;
-  world_.input().Press(current_, ScreenAt(at));
+  world_.input().Press(current_, ScreenAt(at), at);
   RunFrames(1);
 }
 
 void PointerDriver::MoveTo(Vec2 at) {
   positions_[current_] = at;
-  world_.input().Move(current_, ScreenAt(at));
+  world_.input().Move(current_, ScreenAt(at), at);
   RunFrames(1);
 }
 
@@ -60,7 +60,7 @@ void PointerDriver::DragTogether(const std::vector<Stroke>& strokes, double seco
     for (size_t i = 0; i < strokes.size(); ++i) {
       const Vec2 at = from[i] + (strokes[i].to - from[i]) * t;
       positions_[strokes[i].pointerId] = at;
-      world_.input().Move(strokes[i].pointerId, ScreenAt(at));
+      world_.input().Move(strokes[i].pointerId, ScreenAt(at), at);
     }
     RunFrames(1);
   }
