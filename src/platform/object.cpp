@@ -70,7 +70,7 @@ void Object::Destroy() {
   if (destroyPending_) return;
   destroyPending_ = true;
   for (Object* child : children_) child->Destroy();
-  world_->deletionsPending_ = true;
+  world_->doomed_.push_back(id_);
 }
 
 Sprite& Object::AddSprite() { return sprite_ ? *sprite_ : sprite_.emplace(); }
@@ -109,7 +109,7 @@ Component& Object::AddComponent(std::unique_ptr<Component> component) {
 void Object::RemoveComponent(Component& component) {
   if (component.removalPending_) return;
   component.removalPending_ = true;
-  world_->deletionsPending_ = true;
+  world_->removalsOn_.push_back(id_);
 }
 
 }  // namespace hangar

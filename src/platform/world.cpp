@@ -42,15 +42,15 @@ Object& World::CreateObject(std::string name, Object* parent) {
   Object& o = *object;
   objects_.emplace(id, std::move(object));
   creationOrder_.push_back(id);
-  byName_[o.name()].push_back(&o);
+  byName_[o.name()].emplace(id, &o);
   if (parent) o.SetParent(parent, false);
   return o;
 }
 
 Object* World::Find(std::string_view name) const {
   // An object pending deletion is still found for the rest of its last frame.
-  auto it = byName_.find(std::string(name));
-  return it == byName_.end() ? nullptr : it->second.front();
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second.begin()->second;
 }
 
 Object* World::Get(ObjectId id) const {
@@ -229,52 +229,77 @@ void World::RunScheduler() {
 
 void World::FlushDeletions() {
   // Deletions requested while deleting (OnDestroy of one object deleting another) run in the same pass.
-  bool anyDeleted = false;
-  while (deletionsPending_) {
-    deletionsPending_ = false;
+  while (!doomed_.empty() || !removalsOn_.empty()) {
     // Objects parented under a doomed object after its deletion was requested go with it.
-    for (ObjectId id : creationOrder_)
-      if (Object* o = Get(id); o && !o->destroyPending_)
-        for (const Object* p = o->parent_; p; p = p->parent_)
-          if (p->destroyPending_) {
-            o->destroyPending_ = true;
-            break;
-          }
-    std::vector<Object*> doomed;
-    for (ObjectId id : creationOrder_)
-      if (Object* o = Get(id); o && o->destroyPending_) doomed.push_back(o);
-    for (ObjectId id : creationOrder_) {
+    std::vector<ObjectId> requested;
+    requested.swap(doomed_);
+    std::vector<ObjectId> doomed;
+    for (ObjectId id : requested) {
+      Object* root = Get(id);
+      if (!root || (root->parent_ && root->parent_->destroyPending_)) continue;   // its ancestor takes it
+      std::vector<Object*> stack{root};
+      while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        o->destroyPending_ = true;
+        doomed.push_back(o->id());
+        stack.insert(stack.end(), o->children_.begin(), o->children_.end());
+      }
+    }
+    std::sort(doomed.begin(), doomed.end());   // ids grow with creation order
+    doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+
+    std::vector<ObjectId> owners;
+    owners.swap(removalsOn_);
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    for (ObjectId id : owners) {
       Object* o = Get(id);
-      if (!o || o->destroyPending_) continue;
+      if (!o || o->destroyPending_) continue;   // its components go with it
       for (size_t i = 0; i < o->components_.size(); ++i) {
         Component& c = *o->components_[i];
         if (!c.removalPending_ || !GetComponent(c.id_)) continue;
         components_.erase(c.id_);
+        ++staleComponents_;
         c.OnDestroy();
       }
       std::erase_if(o->components_, [this](const std::unique_ptr<Component>& c) {
         return c->removalPending_ && !GetComponent(c->id_);
       });
     }
-    for (Object* o : doomed) DestroyObjectNow(*o);
-    anyDeleted = true;
+    for (ObjectId id : doomed)
+      if (Object* o = Get(id)) DestroyObjectNow(*o);
   }
-  if (!anyDeleted) return;
-  std::erase_if(componentOrder_, [this](ComponentId id) { return !GetComponent(id); });
-  std::erase_if(creationOrder_, [this](ObjectId id) { return !Get(id); });
-  std::erase_if(animated_, [this](ObjectId id) { return !Get(id); });
+  CompactOrders();
+}
+
+void World::CompactOrders() {
+  if (staleObjects_ * 2 > creationOrder_.size()) {
+    std::erase_if(creationOrder_, [this](ObjectId id) { return !Get(id); });
+    std::erase_if(animated_, [this](ObjectId id) { return !Get(id); });
+    staleObjects_ = 0;
+  }
+  if (staleComponents_ * 2 > componentOrder_.size()) {
+    std::erase_if(componentOrder_, [this](ComponentId id) { return !GetComponent(id); });
+    staleComponents_ = 0;
+  }
 }
 
 void World::DestroyObjectNow(Object& object) {
   for (auto& c : object.components_) {
-    if (components_.erase(c->id_)) c->OnDestroy();
+    if (components_.erase(c->id_)) {
+      ++staleComponents_;
+      c->OnDestroy();
+    }
   }
   tweens_->ForgetObject(object.id());
   if (object.parent_) std::erase(object.parent_->children_, &object);
   for (Object* child : object.children_) child->parent_ = nullptr;
-  auto& named = byName_[object.name()];
-  std::erase(named, &object);
-  if (named.empty()) byName_.erase(object.name());
+  if (auto named = byName_.find(object.name()); named != byName_.end()) {
+    named->second.erase(object.id());
+    if (named->second.empty()) byName_.erase(named);
+  }
+  ++staleObjects_;
   objects_.erase(object.id());
 }
 

@@ -7,6 +7,7 @@
 // scene load. Everything is single-threaded and deterministic for a seed.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,13 +136,22 @@ class World {
   void RunScheduler();
   void FlushDeletions();
   void DestroyObjectNow(Object& object);
+  // Drops the ids of deleted objects and components from the ordered lists
+  // once they make up half of them, so a deletion costs O(1) amortised.
+  void CompactOrders();
   bool CallEntry(Component& target, std::string_view step, std::optional<int32_t> argument);
   void UnloadScene();
   void AdvanceAnimations();
 
   std::unordered_map<ObjectId, std::unique_ptr<Object>> objects_;
   std::vector<ObjectId> creationOrder_;
-  std::unordered_map<std::string, std::vector<Object*>> byName_;
+  // Names to their live objects by creation (ids grow with it): Find takes the
+  // first, a deletion removes one in O(log n) however many share its name.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, std::map<ObjectId, Object*>, NameHash, std::equal_to<>> byName_;
   std::unordered_map<ComponentId, Component*> components_;
   std::vector<ComponentId> componentOrder_;
   std::vector<ObjectId> animated_;          // objects with a sprite animation
@@ -169,7 +179,10 @@ class World {
   SceneLoader loader_;
   int sceneIndex_ = -1;
   std::optional<int> pendingLoad_;
-  bool deletionsPending_ = false;
+  // What Destroy and RemoveComponent asked for since the last flush.
+  std::vector<ObjectId> doomed_;
+  std::vector<ObjectId> removalsOn_;       // objects with a component whose removal is pending
+  size_t staleObjects_ = 0, staleComponents_ = 0;   // deleted ids still in the ordered lists
   bool loading_ = false;   // components created now wake once the whole scene exists
 };
 
