@@ -1,7 +1,11 @@
 // Tween updates per frame: the tween system against a minimal hand-written
 // loop over flat arrays doing the same arithmetic on the same objects. Each
-// iteration runs 600 frames of 10,000 concurrent tweens, none of which ends
-// within the run; `update` reports the time per tween update.
+// iteration runs 600 frames of 10,000 concurrent tweens; `update` reports the
+// time per tween update. In the move and mixed cases no tween ends within the
+// run; in the churn case every tween lasts 0.25 to 1.2 s and its on-complete
+// step issues the next one at once, as station chains do (goal: under 10 ns
+// per update, no allocation per completion once warm). Its reference writes
+// the ease out in the loop, as a hand-written loop would.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -253,6 +257,81 @@ void BM_MixedReference(benchmark::State& state) {
       });
 }
 BENCHMARK(BM_MixedReference)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- churn: tweens ending and reissued
+
+double ChurnDurationOf(uint32_t n) { return 0.25 + (n % 20) * 0.05; }   // 0.25 .. 1.2 s
+
+// Moves its object back and forth, each move issued by the last one's end.
+class Shuttle : public Component {
+  HANGAR_CLASS(Shuttle)
+ public:
+  int index = 0;
+  uint32_t moves = 0;
+  void Again() {
+    ++moves;
+    const Vec3 to = moves % 2 ? TargetOf(index) : StartOf(index);
+    world().tweens().Move(object(), {to.x, to.y, to.z}, ChurnDurationOf(moves + index), this).Ease(Ease::OutQuad)
+        .Then("Again");
+  }
+};
+HANGAR_CLASS_INFO(Shuttle, .steps = {HANGAR_STEP(Shuttle, Again)});
+
+void BM_ChurnTweens(benchmark::State& state) {
+  RunFrames<Scene>(
+      state,
+      [](Scene& s) {
+        s.AddObjects(false);
+        for (int i = 0; i < kTweens; ++i) {
+          auto& shuttle = s.objects[i]->Add<Shuttle>();
+          shuttle.index = i;
+          shuttle.Again();
+        }
+        for (int f = 0; f < 120; ++f) s.world.Frame(kFrameTime);   // warm: every tween has ended and been reissued
+      },
+      [](Scene& s) { s.world.Frame(kFrameTime); });
+}
+BENCHMARK(BM_ChurnTweens)->Unit(benchmark::kMillisecond);
+
+struct FlatChurn : Scene {
+  std::vector<double> start, duration;
+  std::vector<Vec3> from, to;
+  std::vector<uint32_t> moves;
+};
+
+void BM_ChurnReference(benchmark::State& state) {
+  RunFrames<FlatChurn>(
+      state,
+      [](FlatChurn& s) {
+        s.AddObjects(false);
+        for (int i = 0; i < kTweens; ++i) {
+          s.moves.push_back(1);
+          s.start.push_back(0);
+          s.duration.push_back(ChurnDurationOf(1 + i));
+          s.from.push_back(StartOf(i));
+          s.to.push_back(TargetOf(i));
+        }
+      },
+      [](FlatChurn& s) {
+        s.world.Frame(kFrameTime);
+        const double now = s.world.gameTime();
+        for (int i = 0; i < kTweens; ++i) {
+          double elapsed = now - s.start[i];
+          if (elapsed >= s.duration[i]) {
+            s.objects[i]->SetLocalPosition(s.to[i]);
+            s.start[i] += s.duration[i];
+            ++s.moves[i];
+            s.duration[i] = ChurnDurationOf(s.moves[i] + i);
+            std::swap(s.from[i], s.to[i]);
+            elapsed = now - s.start[i];
+          }
+          const float t = static_cast<float>(elapsed / s.duration[i]);
+          const float e = t * (2 - t);   // ease-out quad, written out
+          s.objects[i]->SetLocalPosition(Lerp(s.from[i], s.to[i], e));
+        }
+      });
+}
+BENCHMARK(BM_ChurnReference)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hangar

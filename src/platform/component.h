@@ -4,7 +4,7 @@
 // Lifecycle: Awake when created (for scene content: once all objects of the
 // scene exist and their fields are set); Start once, at the next frame start,
 // before any pointer event can reach it; Update every frame while enabled and
-// its object is active; OnDestroy when it is removed or its object deleted.
+// its object is active (unless the class has no Update of its own); OnDestroy when it is removed or its object deleted.
 // Removal and deletion take effect at the end of the frame: the rest of the
 // frame still calls it, later frames do not.
 #include <cstdint>
@@ -44,7 +44,9 @@ class Component {
 
   virtual void Awake() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // The default does nothing and says so: a component without an Update of
+  // its own is not called again.
+  virtual void Update() { updates_ = false; }
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
@@ -61,6 +63,7 @@ class Component {
   bool started_ = false;
   bool awoken_ = false;
   bool removalPending_ = false;
+  bool updates_ = true;
 };
 
 }  // namespace hangar

@@ -17,6 +17,7 @@ enum class State : uint8_t { Waiting, Running, Done, Dead };
 constexpr uint8_t kAxisX = 1, kAxisY = 2, kAxisZ = 4, kAllAxes = 7;
 constexpr int kSamplesPerSegment = 16;     // for the length of a path's stretches
 constexpr float kSamePoint = 1e-4f;        // a path starting where the object stands
+constexpr size_t kMinDeadToCompact = 64;
 
 uint8_t AxesMask(const Axes& axes) {
   return static_cast<uint8_t>((axes.x ? kAxisX : 0) | (axes.y ? kAxisY : 0) | (axes.z ? kAxisZ : 0));
@@ -103,7 +104,9 @@ struct TweenSystem::Impl {
 
   TweenSystem& owner;
   World& world;
-  std::vector<Tween> tweens;     // in request order
+  std::vector<Tween> tweens;     // in request order; dead records stay until RemoveDead
+  // The tween lists of objects that have tweened. A list that empties stays
+  // (tweens end and are reissued all the time); a deleted object's goes.
   std::vector<Slot> slots;
   std::vector<uint32_t> freeSlots;
   std::unordered_map<ObjectId, std::vector<uint32_t>> byObject;
@@ -111,7 +114,8 @@ struct TweenSystem::Impl {
   uint64_t nextSequence = 0;
   size_t liveCount = 0;
   size_t shakeCount = 0;
-  bool anyDead = false;
+  size_t deadCount = 0;          // dead records in `tweens`
+  std::string firing;            // the on-complete step being run, reused to spare an allocation per completion
 
   TweenBuilder Add(Object& object, TweenKind kind, Vec3 to, uint8_t axes, double seconds, Component* issuer) {
     uint32_t slot;
@@ -161,11 +165,8 @@ struct TweenSystem::Impl {
       if (restoreShake && t.offsetApplied) t.object->SetLocalPosition(Unshaken(t));
     }
     t.state = State::Dead;
-    anyDead = true;
-    if (auto it = byObject.find(s.object); it != byObject.end()) {
-      std::erase(it->second, slot);
-      if (it->second.empty()) byObject.erase(it);
-    }
+    ++deadCount;
+    if (auto it = byObject.find(s.object); it != byObject.end()) std::erase(it->second, slot);
     s.live = false;
     ++s.generation;
     s.onCompleteStep.clear();
@@ -175,12 +176,12 @@ struct TweenSystem::Impl {
     --liveCount;
   }
 
-  void KillAllOf(ObjectId object, bool restoreShake) {
+  // Kills the object's tweens in request order; `forget` drops its list too (the object is gone).
+  void KillAllOf(ObjectId object, bool restoreShake, bool forget) {
     auto it = byObject.find(object);
     if (it == byObject.end()) return;
-    const std::vector<uint32_t> victims = std::move(it->second);
-    byObject.erase(it);
-    for (uint32_t slot : victims) Kill(slot, restoreShake);
+    while (!it->second.empty()) Kill(it->second.front(), restoreShake);
+    if (forget) byObject.erase(it);
   }
 
   static Vec3 Position(const Tween& t) {
@@ -426,21 +427,24 @@ struct TweenSystem::Impl {
       Slot& s = slots[done.slot];
       if (!s.live || s.generation != done.generation) continue;
       const ComponentId target = s.onCompleteTarget;
-      const std::string step = std::move(s.onCompleteStep);
+      firing.assign(s.onCompleteStep);
       Kill(done.slot, false);
       if (!target) continue;
       Component* component = world.GetComponent(target);
       if (!component) continue;
       SetEventTime(world, done.end);
-      world.Call(*component, step);
+      world.Call(*component, firing);
       // Tweens started by the step count from its end time and catch up now.
       for (; advanced < tweens.size(); ++advanced) AdvanceOne(advanced, now);
     }
   }
 
+  // Dead records are skipped as they are met; the array is compacted (in
+  // request order) only once they make up a quarter of it, so that a frame
+  // where tweens end does not rewrite every live one.
   void RemoveDead() {
-    if (!anyDead) return;
-    anyDead = false;
+    if (deadCount < kMinDeadToCompact || deadCount * 4 < tweens.size()) return;
+    deadCount = 0;
     size_t kept = 0;
     for (size_t i = 0; i < tweens.size(); ++i) {
       if (tweens[i].state == State::Dead) continue;
@@ -569,9 +573,12 @@ void TweenSystem::Resume(const Object& object) {
   }
 }
 
-void TweenSystem::Stop(const Object& object) { impl_->KillAllOf(object.id(), true); }
+void TweenSystem::Stop(const Object& object) { impl_->KillAllOf(object.id(), true, false); }
 
-bool TweenSystem::IsTweening(const Object& object) const { return impl_->byObject.contains(object.id()); }
+bool TweenSystem::IsTweening(const Object& object) const {
+  auto it = impl_->byObject.find(object.id());
+  return it != impl_->byObject.end() && !it->second.empty();
+}
 
 size_t TweenSystem::activeCount() const { return impl_->liveCount; }
 
@@ -588,12 +595,13 @@ void TweenSystem::Advance() {
   impl.RemoveDead();
 }
 
-void TweenSystem::ForgetObject(ObjectId object) { impl_->KillAllOf(object, false); }
+void TweenSystem::ForgetObject(ObjectId object) { impl_->KillAllOf(object, false, true); }
 
 void TweenSystem::Clear() {
   for (Tween& t : impl_->tweens)
     if (t.state != State::Dead) impl_->Kill(t.slot, false);
   impl_->completions.clear();
+  impl_->byObject.clear();
 }
 
 }  // namespace hangar

@@ -86,7 +86,7 @@ bool World::gamePaused() const { return gamePaused_ || (ads_ && ads_->GamePaused
 void World::RegisterComponent(Component& component) {
   component.id_ = nextComponentId_++;
   components_.emplace(component.id_, &component);
-  componentOrder_.push_back(component.id_);
+  updateOrder_.push_back(component.id_);
   pendingStart_.push_back(component.id_);
   if (loading_) {
     pendingAwake_.push_back(component.id_);
@@ -186,11 +186,21 @@ void World::DispatchPointers() {
 }
 
 void World::RunUpdates() {
-  const size_t count = componentOrder_.size();
+  // Components attached by an Update join at the end and run from the next frame.
+  const size_t count = updateOrder_.size();
+  size_t kept = 0;
   for (size_t i = 0; i < count; ++i) {
-    Component* c = GetComponent(componentOrder_[i]);
-    if (c && CalledThisFrame(*c)) c->Update();
+    const ComponentId id = updateOrder_[i];
+    Component* c = GetComponent(id);
+    if (!c) continue;
+    if (CalledThisFrame(*c)) {
+      c->Update();
+      if (!c->updates_) continue;
+    }
+    updateOrder_[kept++] = id;
   }
+  updateOrder_.erase(updateOrder_.begin() + static_cast<std::ptrdiff_t>(kept),
+                     updateOrder_.begin() + static_cast<std::ptrdiff_t>(count));
   AdvanceAnimations();
 }
 
@@ -260,7 +270,6 @@ void World::FlushDeletions() {
         Component& c = *o->components_[i];
         if (!c.removalPending_ || !GetComponent(c.id_)) continue;
         components_.erase(c.id_);
-        ++staleComponents_;
         c.OnDestroy();
       }
       std::erase_if(o->components_, [this](const std::unique_ptr<Component>& c) {
@@ -279,18 +288,11 @@ void World::CompactOrders() {
     std::erase_if(animated_, [this](ObjectId id) { return !Get(id); });
     staleObjects_ = 0;
   }
-  if (staleComponents_ * 2 > componentOrder_.size()) {
-    std::erase_if(componentOrder_, [this](ComponentId id) { return !GetComponent(id); });
-    staleComponents_ = 0;
-  }
 }
 
 void World::DestroyObjectNow(Object& object) {
   for (auto& c : object.components_) {
-    if (components_.erase(c->id_)) {
-      ++staleComponents_;
-      c->OnDestroy();
-    }
+    if (components_.erase(c->id_)) c->OnDestroy();
   }
   tweens_->ForgetObject(object.id());
   if (object.parent_) std::erase(object.parent_->children_, &object);

@@ -136,8 +136,8 @@ class World {
   void RunScheduler();
   void FlushDeletions();
   void DestroyObjectNow(Object& object);
-  // Drops the ids of deleted objects and components from the ordered lists
-  // once they make up half of them, so a deletion costs O(1) amortised.
+  // Drops the ids of deleted objects from the ordered lists once they make
+  // up half of them, so a deletion costs O(1) amortised.
   void CompactOrders();
   bool CallEntry(Component& target, std::string_view step, std::optional<int32_t> argument);
   void UnloadScene();
@@ -153,7 +153,7 @@ class World {
   };
   std::unordered_map<std::string, std::map<ObjectId, Object*>, NameHash, std::equal_to<>> byName_;
   std::unordered_map<ComponentId, Component*> components_;
-  std::vector<ComponentId> componentOrder_;
+  std::vector<ComponentId> updateOrder_;    // attach order; drops the deleted and those without an Update as it runs
   std::vector<ObjectId> animated_;          // objects with a sprite animation
   std::vector<ComponentId> pendingStart_;
   std::vector<ComponentId> pendingAwake_;
@@ -182,7 +182,7 @@ class World {
   // What Destroy and RemoveComponent asked for since the last flush.
   std::vector<ObjectId> doomed_;
   std::vector<ObjectId> removalsOn_;       // objects with a component whose removal is pending
-  size_t staleObjects_ = 0, staleComponents_ = 0;   // deleted ids still in the ordered lists
+  size_t staleObjects_ = 0;                // deleted objects' ids still in the ordered lists
   bool loading_ = false;   // components created now wake once the whole scene exists
 };
 
