@@ -168,19 +168,23 @@ TEST_F(RunnerTest, TraceShowsEveryScriptCommandAtItsFrame) {
             "t=0.000 load 0\n"
             "t=0.000 sound music play\n"
             "t=0.000 particles burst play\n"
-            "t=0.700 dump kite world=-2,1,0 local=-2,1,0 rot=0,0,0 scale=1,1,1 color=1,1,1,1 order=0 active=1\n"
-            "t=0.750 dump kite world=1,1,0 local=1,1,0 rot=0,0,0 scale=1,1,1 color=1,1,1,1 order=0 active=1\n"
+            "t=0.700 dump kite world=-2,1,0 local=-2,1,0 rot=0,0,0 scale=1,1,1 color=1,1,1,1 order=0 active=1 "
+            "collider=1\n"
+            "t=0.750 dump kite world=1,1,0 local=1,1,0 rot=0,0,0 scale=1,1,1 color=1,1,1,1 order=0 active=1 "
+            "collider=1\n"
             "t=2.033 dump puck world=0.6667,0.6667,0 local=0.6667,0.6667,0 rot=0,0,0 scale=1,1,1 color=1,1,1,1 "
-            "order=0 active=1\n"
+            "order=0 active=1 collider=1\n"
             "t=3.000 dump plane world=2,0,3 local=0.5,-1,3 rot=0,0,90 scale=1.5,0.5,1 color=1,0.5,0.25,0.75 "
-            "order=5 active=1\n"
-            "t=3.000 dump inner world=0,0,0 local=0,0,0 rot=0,0,0 scale=1,1,1 color=0,0,0,1 order=0 active=0\n"
+            "order=5 active=1 parent=base collider=1 fill=1 art=default\n"
+            "t=3.000 dump inner world=0,0,0 local=0,0,0 rot=0,0,0 scale=1,1,1 color=0,0,0,1 order=0 active=0 "
+            "parent=hidden fill=1\n"
             "t=3.000 dump empty world=0,0.1235,0 local=0,0.1235,0 rot=0,0,0 scale=1,1,1 color=1,1,1,1 order=0 "
             "active=1\n"
             "t=3.000 dump nobody missing\n"
             "t=3.000 dump Main Camera world=0,0,-10 local=0,0,-10 rot=0,0,0 scale=1,1,1 color=1,1,1,1 order=0 "
             "active=1\n"
-            "t=3.000 dump puck world=1,1,0 local=1,1,0 rot=0,0,0 scale=1,1,1 color=1,1,1,1 order=0 active=1\n"
+            "t=3.000 dump puck world=1,1,0 local=1,1,0 rot=0,0,0 scale=1,1,1 color=1,1,1,1 order=0 active=1 "
+            "collider=1\n"
             "t=3.000 pref Level2Lock 1\n"
             "t=3.000 pref Level3Lock 0\n");
 }
@@ -309,6 +313,22 @@ TEST_F(RunnerTest, HelpListsEveryOptionAndSubcommand) {
                            "--fps", "--autoplay", "--script", "--trace", "--content", "--fullscreen", "--mute",
                            "--screenshot", "prefs", "lint", "at T drag"})
     EXPECT_THAT(run.out, HasSubstr(word));
+}
+
+// The fields a dump adds where they apply, on the molding station: the heating
+// button starts disabled (tap button and collider), a sound object is not
+// playing until its step plays it, a piece waits under its mould.
+TEST_F(RunnerTest, DumpShowsButtonColliderSoundFillParentAndArt) {
+  constexpr const char* kDumps = "at 0.5 dump gol\nat 0.5 dump tasksound\nat 0.5 dump piece1\n";
+  const Outcome run = Hangar({"--headless", "--scene", "4", "--script", WriteFile("dumps.txt", kDumps).string(),
+                              "--seconds", "0.6", "--trace"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("dump gol world=7.3,2.3,0 local=7.3,2.3,0 rot=0,0,0 scale=1,1,1 color=1,1,1,1 "
+                                 "order=15 active=1 button=0 collider=0 fill=1 art=up\n"));
+  EXPECT_THAT(run.out, HasSubstr("dump tasksound world=0,0,0 local=0,0,0 rot=0,0,0 scale=1,1,1 color=1,1,1,1 "
+                                 "order=0 active=1 playing=0\n"));
+  EXPECT_THAT(run.out, HasSubstr("dump piece1 world=-8.33,-7.1,0 local=0,0.5,0 rot=0,0,0 scale=1,1,1 "
+                                 "color=1,1,1,1 order=11 active=1 parent=balti1 fill=1 art=hot\n"));
 }
 
 // A script's world point reaches the game exactly: the first mould, grabbed at

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "kit/tap_button.h"
+
 namespace hangar::app {
 
 std::string TraceLine(double gameTime, std::string_view word, std::string_view text) {
@@ -51,6 +53,16 @@ std::string DumpObject(const World& world, std::string_view name) {
           FormatNumber(color.a);
   line += " order=" + std::to_string(sprite ? sprite->sortingOrder : 0);
   line += std::string(" active=") + (object->ActiveInHierarchy() ? "1" : "0");
+  auto flag = [](bool on) { return on ? "1" : "0"; };
+  if (const Object* parent = object->parent()) line += " parent=" + parent->name();
+  if (const TapButton* button = object->Get<TapButton>()) line += std::string(" button=") + flag(button->enabled());
+  if (const BoxCollider* collider = object->collider()) line += std::string(" collider=") + flag(collider->enabled);
+  if (const AudioSource* audio = object->audio()) line += std::string(" playing=") + flag(audio->IsPlaying());
+  if (sprite) {
+    line += " fill=" + FormatNumber(sprite->fillAmount);
+    if (sprite->art && sprite->frame >= 0 && static_cast<size_t>(sprite->frame) < sprite->art->frameNames.size())
+      line += " art=" + sprite->art->frameNames[static_cast<size_t>(sprite->frame)];
+  }
   return line;
 }
 

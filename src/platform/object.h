@@ -66,6 +66,7 @@ class Object {
   BoxCollider& AddCollider();
   void RemoveCollider() { collider_.reset(); }
   AudioSource* audio() { return audio_ ? audio_.get() : nullptr; }
+  const AudioSource* audio() const { return audio_ ? audio_.get() : nullptr; }
   AudioSource& AddAudio();
   ParticleEffect* particles() { return particles_ ? particles_.get() : nullptr; }
   ParticleEffect& AddParticles();
