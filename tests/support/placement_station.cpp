@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "autoplay/autoplay.h"
-#include "shell/game_manager.h"
 #include "support/game_harness.h"
 
 namespace hangar {
@@ -20,7 +19,6 @@ float ExactOffset(float p, float target) {
 
 std::vector<std::string> AutoPlayLevel(const std::string& lockKey, double limit) {
   std::vector<std::string> flow;
-  GameManager::Instance().exit = false;
   GameHarness game({.prefs = {{lockKey, 1}}});
   if (!game.ok()) return flow;
   game.LoadScene(0);
