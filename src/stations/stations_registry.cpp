@@ -1,18 +1,28 @@
 #include "game_registry.h"
+#include "stations/exterior.h"
+#include "stations/exterior_tools.h"
 #include "stations/molding.h"
 #include "stations/molding_tools.h"
 #include "stations/station_tools.h"
+#include "stations/tyres.h"
+#include "stations/tyres_tools.h"
 
 namespace hangar {
 
 void RegisterStationClasses(ComponentRegistry& registry) {
   registry.Add<scene1>();
   registry.Add<s1_Drag1>();
+  registry.Add<scene5>();
+  registry.Add<s5_Drag1>();
+  registry.Add<scene6>();
+  registry.Add<s6_Drag1>();
 }
 
 std::span<const StationDragTool> StationDragTools() {
   static const StationDragTool tools[] = {
       {&s1_Drag1::Info, "scene1", &s1_Drag1::Traits()},
+      {&s5_Drag1::Info, "scene5"},
+      {&s6_Drag1::Info, "scene6"},
   };
   return tools;
 }
