@@ -138,7 +138,7 @@ TEST_P(OnTheEdge, ADoorExactlyPointFourFromItsPlaceIsNotFitted) {
   PressPartInPlay();
   const Vec2 marker = WorldAt("door1a");
   const Vec2 edge{marker.x + GetParam().by.x, marker.y + GetParam().by.y};
-  HoldPressedPartAt("door1", edge);
+  HoldPressedPartAt(edge);
   ASSERT_EQ(WorldAt("door1").x, edge.x);
   ASSERT_EQ(WorldAt("door1").y, edge.y);
   pointer_.RunFrames(3);
@@ -167,9 +167,7 @@ TEST_P(WithinReach, ADoorPointThreeNineFromItsPlaceOnBothAxesIsFittedAtOnce) {
   Object& door = Named("door1");
   const Vec2 marker = WorldAt("door1a");
   const Vec2 near{marker.x + GetParam().by.x, marker.y + GetParam().by.y};
-  const Vec3 pointer = world_.ScreenToWorld(pointer_.ScreenAt(near));
-  door.Get<s6_Drag1>()->offset = {ExactOffset(pointer.x, near.x), ExactOffset(pointer.y, near.y), 0};
-  world_.input().Move(pointer_.pointerId(), pointer_.ScreenAt(near));
+  world_.input().Move(pointer_.pointerId(), pointer_.ScreenAt(near), near);
   bool sawTheFrame = false;
   door.Get<s6_Drag1>()->ActionMoveEvent.Subscribe([&] {
     if (door.Get<s6_Drag1>()) return;   // not landed yet
@@ -204,7 +202,7 @@ TEST_F(Doors, AfterTheEleventhDoorNoMoveAndStep20OneSecondLater) {
   ASSERT_TRUE(WaitForPart());
   ASSERT_EQ(PartInPlay(), "door11");
   PressPartInPlay();
-  HoldPressedPartAt("door11", WorldAt("door11a"));
+  HoldPressedPartAt(WorldAt("door11a"));
   const double landed = world_.gameTime();
   ASSERT_EQ(AlphaOf("door11a"), 1);
   EXPECT_EQ(script().counter, 0);

@@ -119,7 +119,7 @@ TEST_P(OnTheEdge, ATyreExactlyPointFourFromItsPlaceIsNotFitted) {
   PressPartInPlay();
   const Vec2 marker = WorldAt("tyre1a");
   const Vec2 edge{marker.x + GetParam().by.x, marker.y + GetParam().by.y};
-  HoldPressedPartAt("tyre1", edge);
+  HoldPressedPartAt(edge);
   ASSERT_EQ(WorldAt("tyre1").x, edge.x);
   ASSERT_EQ(WorldAt("tyre1").y, edge.y);
   pointer_.RunFrames(3);
@@ -144,7 +144,7 @@ TEST_P(WithinReach, ATyrePointThreeNineFromItsPlaceOnBothAxesIsFittedAtOnce) {
   ASSERT_TRUE(WaitForPart());
   PressPartInPlay();
   const Vec2 marker = WorldAt("tyre1a");
-  HoldPressedPartAt("tyre1", {marker.x + GetParam().by.x, marker.y + GetParam().by.y});
+  HoldPressedPartAt({marker.x + GetParam().by.x, marker.y + GetParam().by.y});
   const double landed = world_.gameTime();
   Object* tyre = world_.Find("tyre1");
   EXPECT_EQ(tyre, nullptr) << "deleted at the end of the frame it landed on";
@@ -168,7 +168,7 @@ TEST_F(Tyres, AfterTheSecondTyreNoMoveAndStep20OneSecondLater) {
   FitParts(1);
   ASSERT_TRUE(WaitForPart());
   PressPartInPlay();
-  HoldPressedPartAt("tyre2", WorldAt("tyre2a"));
+  HoldPressedPartAt(WorldAt("tyre2a"));
   const double landed = world_.gameTime();
   ASSERT_EQ(AlphaOf("tyre2a"), 1);
   EXPECT_EQ(script().counter, 0);
@@ -194,12 +194,12 @@ TEST_F(Tyres, EachTyreIsGreetedByItsNameWhateverItsTurn) {
   early.Add<s5_Drag1>();
   pointer_.RunFrames(1);
   pointer_.Press(WorldAt("tyre2"));
-  HoldPressedPartAt("tyre2", WorldAt("tyre2a"));
+  HoldPressedPartAt(WorldAt("tyre2a"));
   EXPECT_EQ(GreetingAt(world_.gameTime()), "coolsound+Hit4");
   pointer_.Release();
 
   pointer_.Press(WorldAt("tyre1"));
-  HoldPressedPartAt("tyre1", WorldAt("tyre1a"));
+  HoldPressedPartAt(WorldAt("tyre1a"));
   EXPECT_EQ(GreetingAt(world_.gameTime()), "bestsound+Hit1");
   pointer_.Release();
   EXPECT_THAT(Texts(EventKind::Particles), ElementsAre("Hit4 play", "Hit1 play"));

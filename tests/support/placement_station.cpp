@@ -1,21 +1,10 @@
 #include "support/placement_station.h"
 
-#include <cmath>
-#include <limits>
 
 #include "autoplay/autoplay.h"
 #include "support/game_harness.h"
 
 namespace hangar {
-
-float ExactOffset(float p, float target) {
-  float offset = target - p;
-  for (int k = 0; k < 8 && p + offset != target; ++k)
-    offset = std::nextafter(offset, p + offset < target ? std::numeric_limits<float>::infinity()
-                                                        : -std::numeric_limits<float>::infinity());
-  EXPECT_EQ(p + offset, target) << "no float offset reaches the target exactly";
-  return offset;
-}
 
 std::vector<std::string> AutoPlayLevel(const std::string& lockKey, double limit) {
   std::vector<std::string> flow;

@@ -34,10 +34,6 @@ struct PlacementStationInfo {
   std::string closingLine{};   // Step20's log line
 };
 
-// The grab offset that puts a part dragged with the pointer at world
-// coordinate `p` exactly at `target` (p + offset == target in float).
-float ExactOffset(float p, float target);
-
 // The level select with `lockKey` set to 1 (after the splash, so that the
 // advertising service is there), played by the built-in player until it
 // comes back to the level select or `limit` seconds pass. The build indices
@@ -113,13 +109,9 @@ class PlacementStation : public ::testing::Test {
     const Vec2 arrow = WorldAt("Arrow");
     return {arrow.x, arrow.y - 0.5f};
   }
-  // With the part pressed, the next drag frame puts it exactly at `target`.
-  void HoldPressedPartAt(const std::string& part, Vec2 target) {
-    const Vec3 pointer = world_.ScreenToWorld(pointer_.ScreenAt(target));
-    Named(part).template Get<Tool>()->offset = {ExactOffset(pointer.x, target.x), ExactOffset(pointer.y, target.y),
-                                                0};
-    pointer_.MoveTo(target);
-  }
+  // With the part pressed at its own position (no grab offset), the next
+  // drag frame puts it exactly at `target`.
+  void HoldPressedPartAt(Vec2 target) { pointer_.MoveTo(target); }
   // Presses the waiting part, drags it to where "Arrow" points and lets go.
   void FitPart() {
     ASSERT_TRUE(WaitForPart());
