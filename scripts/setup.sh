@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev libcli11-dev libsdl2-dev libsdl2-ttf-dev
+          nlohmann-json3-dev libcli11-dev libsdl2-dev libsdl2-ttf-dev libpng-dev
           fonts-dejavu-core xvfb xdotool imagemagick)
 
 missing=()

@@ -12,6 +12,7 @@ TEST(Window, NotBuilt) { GTEST_SKIP() << "this build has no SDL2 window"; }
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -603,88 +604,35 @@ TEST_F(WindowPointers, ATouchCountsOnceAndEachFingerGetsTheSmallestFreeNumber) {
 
 // ---------------------------------------------------------------- PNG files
 
-uint32_t BigEndian(const uint8_t* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
-
-struct Chunk {
-  std::string type;
-  std::vector<uint8_t> data;
-};
-
-// The chunks of a PNG file, each checked against its CRC.
-std::vector<Chunk> ReadChunks(const std::vector<uint8_t>& png) {
-  std::vector<Chunk> chunks;
-  const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  EXPECT_TRUE(png.size() > 8 && std::equal(signature, signature + 8, png.begin()));
-  for (size_t at = 8; at + 12 <= png.size();) {
-    const uint32_t length = BigEndian(&png[at]);
-    Chunk chunk{std::string(png.begin() + static_cast<long>(at) + 4, png.begin() + static_cast<long>(at) + 8),
-                std::vector<uint8_t>(png.begin() + static_cast<long>(at) + 8,
-                                     png.begin() + static_cast<long>(at + 8 + length))};
-    EXPECT_EQ(BigEndian(&png[at + 8 + length]), Crc32({&png[at + 4], length + 4})) << chunk.type;
-    chunks.push_back(std::move(chunk));
-    at += 12 + length;
-  }
-  return chunks;
-}
-
-// The bytes of a zlib stream made of stored blocks, checked against its Adler-32.
-std::vector<uint8_t> InflateStored(const std::vector<uint8_t>& z) {
-  std::vector<uint8_t> raw;
-  size_t at = 2;
-  for (bool last = false; !last && at + 5 <= z.size();) {
-    last = z[at] & 1;
-    EXPECT_EQ(z[at] >> 1, 0) << "not a stored block";
-    const unsigned length = z[at + 1] | (z[at + 2] << 8), inverse = z[at + 3] | (z[at + 4] << 8);
-    EXPECT_EQ(length ^ 0xFFFFu, inverse);
-    raw.insert(raw.end(), z.begin() + static_cast<long>(at) + 5, z.begin() + static_cast<long>(at + 5 + length));
-    at += 5 + length;
-  }
-  EXPECT_EQ(at + 4, z.size());
-  if (at + 4 <= z.size()) {
-    EXPECT_EQ(BigEndian(&z[at]), Adler32(raw));
-  }
-  return raw;
-}
-
-TEST(WindowPng, ChecksumsMatchTheirStandardCheckValues) {
-  const std::string crcCheck = "123456789", adlerCheck = "Wikipedia";
-  EXPECT_EQ(Crc32({reinterpret_cast<const uint8_t*>(crcCheck.data()), crcCheck.size()}), 0xCBF43926u);
-  EXPECT_EQ(Adler32({reinterpret_cast<const uint8_t*>(adlerCheck.data()), adlerCheck.size()}), 0x11E60398u);
-}
-
-TEST(WindowPng, APictureLargerThanOneBlockReadsBackPixelForPixel) {
-  constexpr int kW = 300, kH = 250;   // 225,250 bytes of rows: four stored blocks
+TEST(WindowPng, APictureReadsBackPixelForPixelAndIsCompressed) {
+  constexpr int kW = 300, kH = 250;
   std::vector<uint8_t> rgba(static_cast<size_t>(kW) * kH * 4);
-  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 7 + i / 1000);
-  const std::vector<Chunk> chunks = ReadChunks(EncodePng(kW, kH, rgba));
-  ASSERT_EQ(chunks.size(), 3u);
-  ASSERT_EQ(chunks[0].type, "IHDR");
-  EXPECT_EQ(BigEndian(&chunks[0].data[0]), static_cast<uint32_t>(kW));
-  EXPECT_EQ(BigEndian(&chunks[0].data[4]), static_cast<uint32_t>(kH));
-  EXPECT_EQ(chunks[0].data[8], 8);   // bits
-  EXPECT_EQ(chunks[0].data[9], 2);   // RGB
-  EXPECT_EQ(chunks[1].type, "IDAT");
-  EXPECT_EQ(chunks[2].type, "IEND");
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>((i / 4) % kW < 150 ? 40 : 200);
+  std::string error;
+  const std::vector<uint8_t> png = EncodePng(kW, kH, rgba, error);
+  ASSERT_FALSE(png.empty()) << error;
+  EXPECT_LT(png.size(), rgba.size() / 50) << "two flat halves compress well";
 
-  const std::vector<uint8_t> raw = InflateStored(chunks[1].data);
-  ASSERT_EQ(raw.size(), static_cast<size_t>(kH) * (1 + kW * 3));
-  for (int y = 0; y < kH; ++y) {
-    const uint8_t* row = &raw[static_cast<size_t>(y) * (1 + kW * 3)];
-    ASSERT_EQ(row[0], 0) << "row " << y;
-    for (int x = 0; x < kW; ++x)
-      for (int c = 0; c < 3; ++c)
-        ASSERT_EQ(row[1 + x * 3 + c], rgba[(static_cast<size_t>(y) * kW + x) * 4 + c]) << x << "," << y;
-  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size())) << image.message;
+  EXPECT_EQ(image.width, static_cast<png_uint_32>(kW));
+  EXPECT_EQ(image.height, static_cast<png_uint_32>(kH));
+  EXPECT_EQ(image.format & PNG_FORMAT_FLAG_ALPHA, 0u) << "the pictures are opaque RGB";
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> back(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr)) << image.message;
+  for (size_t i = 0; i < back.size(); ++i) ASSERT_EQ(back[i], i % 4 == 3 ? 255 : rgba[i]) << "byte " << i;
+}
+
+TEST(WindowPng, TooFewPixelsAreRefusedWithTheReason) {
+  std::string error;
+  const std::vector<uint8_t> few(10);
+  EXPECT_TRUE(EncodePng(4, 4, few, error).empty());
+  EXPECT_THAT(error, ::testing::HasSubstr("needs 64 bytes of pixels, got 10"));
 }
 
 // ---------------------------------------------------------------- the executable
-
-std::vector<uint8_t> ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> ReadLines(const fs::path& file) {
   std::ifstream in(file);
@@ -778,10 +726,12 @@ TEST_F(WindowProgram, ScreenshotsArePicturesOfEachSceneAsked) {
   ASSERT_TRUE(run.started());
   ASSERT_EQ(run.Wait(120), 0) << Joined(ReadLines(Path("screenshot.err")));
   for (const char* name : {"scene-0.png", "scene-2.png"}) {
-    const std::vector<Chunk> chunks = ReadChunks(ReadBytes(Path("shots") / name));
-    ASSERT_FALSE(chunks.empty()) << name;
-    EXPECT_EQ(BigEndian(&chunks[0].data[0]), 1280u) << name;
-    EXPECT_EQ(BigEndian(&chunks[0].data[4]), 720u) << name;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, (Path("shots") / name).c_str())) << name << ": " << image.message;
+    EXPECT_EQ(image.width, 1280u) << name;
+    EXPECT_EQ(image.height, 720u) << name;
+    png_image_free(&image);
   }
   EXPECT_FALSE(fs::exists(Path("shots") / "scene-1.png"));
 
