@@ -1,4 +1,5 @@
 #include "game_registry.h"
+#include "stations/intro.h"
 #include "stations/molding.h"
 #include "stations/molding_tools.h"
 #include "stations/station_tools.h"
@@ -6,6 +7,7 @@
 namespace hangar {
 
 void RegisterStationClasses(ComponentRegistry& registry) {
+  registry.Add<scene0>();
   registry.Add<scene1>();
   registry.Add<s1_Drag1>();
 }
