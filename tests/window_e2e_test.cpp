@@ -344,6 +344,25 @@ TEST_F(WindowDrawing, ALabelKeepsItsPlaceAmongTheShapes) {
   EXPECT_GT(Count({255, 255, 255, 255}), 20) << "no glyphs drawn (is fonts-dejavu-core installed?)";
 }
 
+// A sprite held at zero scale (a text waiting to pop up) leaves no dot behind:
+// neither its boxes, its outlines nor its labels.
+TEST_F(WindowDrawing, ASpriteScaledToNothingDrawsNothing) {
+  Shape label;
+  label.kind = Shape::Kind::Text;
+  label.text = "Hi";
+  label.size = {1, 2};
+  label.fill = kRed;
+  Shape outlined = Rect({0, 0}, {3, 2}, kRed);
+  outlined.outline = kRed;
+  for (const Vec3 scale : {Vec3{0, 0, 1}, Vec3{0, 1, 1}, Vec3{1, 0, 1}}) {
+    for (Object* o : world_.Objects()) o->Destroy();
+    world_.Frame(0);
+    Sprite("text", {Rect({0, 0}, {3, 2}, kRed), outlined, label}).SetLocalScale(scale);
+    Draw();
+    EXPECT_EQ(Count(kRedPixel), 0) << scale.x << " " << scale.y;
+  }
+}
+
 TEST_F(WindowDrawing, ParticlesBurstInTheirStartColourWhilePlaying) {
   Object& sparks = world_.CreateObject("sparks");
   ParticleEffect& effect = sparks.AddParticles();

@@ -1,6 +1,7 @@
 #include "game_registry.h"
 #include "stations/exterior.h"
 #include "stations/exterior_tools.h"
+#include "stations/intro.h"
 #include "stations/molding.h"
 #include "stations/molding_tools.h"
 #include "stations/station_tools.h"
@@ -10,6 +11,7 @@
 namespace hangar {
 
 void RegisterStationClasses(ComponentRegistry& registry) {
+  registry.Add<scene0>();
   registry.Add<scene1>();
   registry.Add<s1_Drag1>();
   registry.Add<scene5>();

@@ -76,6 +76,9 @@ void SceneRenderer::DrawSprite(const Object& object, const Sprite& sprite, const
   const Mat4 m = object.WorldMatrix();
   // The object's (x, y) plane as the camera looks at it: z only moves things towards or away from it.
   const Affine toScreen = camera * Affine{m.m[0], m.m[1], m.m[3], m.m[4], m.m[9], m.m[10]};
+  // Squeezed to no area (scale 0 on an axis, or turned edge-on), it covers no pixel; the
+  // rasteriser would still leave a hairline or a dot.
+  if (toScreen.a * toScreen.d - toScreen.b * toScreen.c == 0) return;
   const float width = mesh.right - mesh.left;
   const float fill = std::clamp(sprite.fillAmount, 0.0f, 1.0f);
   if (fill <= 0) return;
