@@ -7,13 +7,20 @@
 #include "stations/station_tools.h"
 #include "stations/tyres.h"
 #include "stations/tyres_tools.h"
+#include "stations/welding.h"
+#include "stations/welding_tools.h"
 
 namespace hangar {
 
+// In play order of the stations.
 void RegisterStationClasses(ComponentRegistry& registry) {
   registry.Add<scene0>();
   registry.Add<scene1>();
   registry.Add<s1_Drag1>();
+  registry.Add<scene4>();
+  registry.Add<s4_Drag1>();
+  registry.Add<s4_Drag2>();
+  registry.Add<s4_Drag3>();
   registry.Add<scene5>();
   registry.Add<s5_Drag1>();
   registry.Add<scene6>();
@@ -23,6 +30,9 @@ void RegisterStationClasses(ComponentRegistry& registry) {
 std::span<const StationDragTool> StationDragTools() {
   static const StationDragTool tools[] = {
       {&s1_Drag1::Info, "scene1", &s1_Drag1::Traits()},
+      {&s4_Drag1::Info, "scene4"},
+      {&s4_Drag2::Info, "scene4", &s4_Drag2::Traits()},
+      {&s4_Drag3::Info, "scene4", &s4_Drag3::Traits()},
       {&s5_Drag1::Info, "scene5"},
       {&s6_Drag1::Info, "scene6"},
   };
