@@ -32,16 +32,6 @@ constexpr double kFrame = GameHarness::kFrame;
 constexpr int kSplash = 0, kLevelSelect = 3, kPaint = 14, kFinale = 15;
 constexpr const char* kButtons[] = {"home", "rateUs", "replay"};
 
-// The 20 parts that go with the airplane, in the order they go under it.
-std::vector<std::string> CarriedParts() {
-  std::vector<std::string> names;
-  for (int k = 1; k <= 5; ++k) names.push_back(Numbered("b", k));
-  for (int k = 1; k <= 2; ++k) names.push_back(Numbered("tyre", k));
-  for (int k = 1; k <= 2; ++k) names.push_back(Numbered("engine", k));
-  for (int k = 1; k <= 11; ++k) names.push_back(Numbered("door", k));
-  return names;
-}
-
 size_t CountNamed(const World& world, const std::string& name) {
   size_t n = 0;
   for (const Object* o : world.Objects()) n += o->name() == name && !o->destroyPending();
@@ -108,7 +98,7 @@ TEST_F(Finale, TheCarriedPartsKeepTheirPlacesAndColoursUnderTheAirplane) {
   EXPECT_FLOAT_EQ(airplane.localScale().x, 0.7f);
   EXPECT_FLOAT_EQ(airplane.localScale().y, 0.7f);
 
-  std::vector<std::string> names, expected = CarriedParts();
+  std::vector<std::string> names, expected = PaintChild::CarriedParts();
   for (const Carried& part : handedOver_) names.push_back(part.name);
   EXPECT_THAT(names, ElementsAreArray(expected));
   for (const Carried& before : handedOver_) {
@@ -196,7 +186,7 @@ TEST_P(Leaving, NoAirplaneIsLeftBehindAndTheNextPlayBringsExactlyOne) {
   ASSERT_TRUE(game_.RunUntil([this] { return ButtonsWork(); }, 20));
   game_.finger().Tap(child_.TouchPoint(way.button));
   ASSERT_TRUE(game_.RunUntil([&] { return game_.world().sceneIndex() == way.loads; }, 1));
-  for (const std::string& name : CarriedParts()) EXPECT_EQ(game_.world().Find(name), nullptr) << name;
+  for (const std::string& name : PaintChild::CarriedParts()) EXPECT_EQ(game_.world().Find(name), nullptr) << name;
   EXPECT_EQ(game_.world().Find("zandor1"), nullptr);
 
   // The built-in player plays on from there, through the level select, to the finale.
@@ -211,7 +201,7 @@ TEST_P(Leaving, NoAirplaneIsLeftBehindAndTheNextPlayBringsExactlyOne) {
   EXPECT_EQ(player->exitCode(), 0) << player->summary();
   EXPECT_EQ(game_.world().sceneIndex(), kFinale);
   EXPECT_EQ(CountNamed(game_.world(), "zandor1"), 1u);
-  for (const std::string& name : CarriedParts()) EXPECT_EQ(CountNamed(game_.world(), name), 1u) << name;
+  for (const std::string& name : PaintChild::CarriedParts()) EXPECT_EQ(CountNamed(game_.world(), name), 1u) << name;
   EXPECT_EQ(GameManager::Instance().sceneNumber, kPaint) << "level 8 was chosen";
   EXPECT_THAT(game_.events().Texts(EventKind::Fault), IsEmpty());
 }

@@ -326,9 +326,7 @@ TEST_F(Paint, PlayMovesNothingOnTheScreen) {
     Vec3 at;
     Color colour;
   };
-  std::vector<std::string> carried;
-  for (const char* prefix : {"b", "tyre", "engine", "door"})
-    for (int k = 1; k <= (prefix[0] == 'b' ? 5 : prefix[0] == 'd' ? 11 : 2); ++k) carried.push_back(Numbered(prefix, k));
+  const std::vector<std::string> carried = PaintChild::CarriedParts();
   std::vector<Seen> before;
   for (const std::string& name : carried)
     before.push_back({child_.Named(name).WorldPosition(), child_.Named(name).sprite()->color});

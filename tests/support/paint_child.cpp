@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "kit/draggable.h"
 #include "kit/tap_button.h"
@@ -13,6 +14,13 @@ namespace hangar {
 namespace {
 constexpr double kWait = 20;
 }  // namespace
+
+std::vector<std::string> PaintChild::CarriedParts() {
+  std::vector<std::string> names;
+  for (const auto& [prefix, last] : {std::pair{"b", 5}, std::pair{"tyre", 2}, std::pair{"engine", 2}, std::pair{"door", 11}})
+    for (int k = 1; k <= last; ++k) names.push_back(Numbered(prefix, k));
+  return names;
+}
 
 Object& PaintChild::Named(const std::string& name) {
   Object* o = game_.world().Find(name);

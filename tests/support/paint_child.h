@@ -12,6 +12,7 @@
 //   child.TapNext();
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/object.h"
 #include "platform/script.h"
@@ -25,6 +26,9 @@ class PaintChild {
   static constexpr std::array<int, 5> kColours = {1, 4, 7, 2, 9};
 
   explicit PaintChild(GameHarness& game) : game_(game) {}
+
+  // The 20 parts the airplane "zandor1" carries into the finale, in the order they go under it.
+  static std::vector<std::string> CarriedParts();
 
   Object& Named(const std::string& name);
   float AlphaOf(const std::string& name) { return Named(name).sprite()->color.a; }
