@@ -82,11 +82,13 @@ void WorkTool::Dragged() {
 }
 
 void WorkTool::DropTest() {
-  for (const DropZone& zone : traits_.zones) {
-    if (!Holds(zone)) continue;
-    Succeed(zone);
-    return;
-  }
+  if (const DropZone* zone = HeldZone()) Succeed(*zone);
+}
+
+const DropZone* WorkTool::HeldZone() const {
+  for (const DropZone& zone : traits_.zones)
+    if (Holds(zone)) return &zone;
+  return nullptr;
 }
 
 bool WorkTool::Holds(const DropZone& zone) const {

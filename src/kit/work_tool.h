@@ -119,6 +119,8 @@ class WorkTool : public DragTool {
   // zones, of which the first that holds fires.
   virtual void DropTest();
 
+  // The first of the zones that holds for the object where it is now; none: no zone.
+  const DropZone* HeldZone() const;
   // The end of a success: the tool removes itself, calls the step and hides
   // the drop hint arrow and the tool hint arrow.
   void Finish(std::string_view step);

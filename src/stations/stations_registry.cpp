@@ -1,9 +1,12 @@
 #include "game_registry.h"
 #include "stations/exterior.h"
 #include "stations/exterior_tools.h"
+#include "stations/finale.h"
 #include "stations/intro.h"
 #include "stations/molding.h"
 #include "stations/molding_tools.h"
+#include "stations/paint.h"
+#include "stations/paint_tools.h"
 #include "stations/station_tools.h"
 #include "stations/tyres.h"
 #include "stations/tyres_tools.h"
@@ -25,6 +28,9 @@ void RegisterStationClasses(ComponentRegistry& registry) {
   registry.Add<s5_Drag1>();
   registry.Add<scene6>();
   registry.Add<s6_Drag1>();
+  registry.Add<scene7>();
+  registry.Add<s7_Drag1>();
+  registry.Add<scene12>();
 }
 
 std::span<const StationDragTool> StationDragTools() {
@@ -35,6 +41,7 @@ std::span<const StationDragTool> StationDragTools() {
       {&s4_Drag3::Info, "scene4", &s4_Drag3::Traits()},
       {&s5_Drag1::Info, "scene5"},
       {&s6_Drag1::Info, "scene6"},
+      {&s7_Drag1::Info, "scene7", &s7_Drag1::Traits()},
   };
   return tools;
 }

@@ -1,0 +1,244 @@
+// The finale (build index 15) on the real scene content, reached as the game
+// reaches it: a child paints the airplane at the paint station and taps the
+// next button, and the painted airplane "zandor1" arrives with its parts. It
+// rides with the camera, flies off, and only then do home, rate and replay
+// work; home and replay leave no airplane behind, and the next play of
+// level 8 (by the built-in player) brings exactly one.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "autoplay/autoplay.h"
+#include "kit/tap_button.h"
+#include "platform/world.h"
+#include "shell/game_manager.h"
+#include "support/game_content.h"
+#include "support/game_harness.h"
+#include "support/paint_child.h"
+
+namespace hangar {
+namespace {
+
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+constexpr double kFrame = GameHarness::kFrame;
+constexpr int kSplash = 0, kLevelSelect = 3, kPaint = 14, kFinale = 15;
+constexpr const char* kButtons[] = {"home", "rateUs", "replay"};
+
+size_t CountNamed(const World& world, const std::string& name) {
+  size_t n = 0;
+  for (const Object* o : world.Objects()) n += o->name() == name && !o->destroyPending();
+  return n;
+}
+
+class Finale : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game_.ok());
+    GameManager::Instance().exit = false;
+  }
+
+  // Paints the airplane, taps next and waits for the finale; what each part
+  // looked like under "zandor1" just before the load is kept in `handedOver_`.
+  void BringTheAirplane() {
+    game_.LoadScene(kPaint);
+    child_.PaintAll();
+    ASSERT_TRUE(child_.WaitForNext());
+    child_.TapNext();
+    Object& airplane = child_.Named("zandor1");
+    ASSERT_TRUE(game_.RunUntil([&airplane] { return airplane.parent() == nullptr; }, 1));
+    for (const Object* part : airplane.children())
+      handedOver_.push_back({part->name(), part->localPosition(), part->sprite()->color});
+    ASSERT_TRUE(game_.RunUntil([this] { return game_.world().sceneIndex() == kFinale; }, 1));
+    game_.RunSeconds(kFrame);   // the finale starts on the frame after its load
+    arrived_ = game_.world().gameTime();
+  }
+  // Runs until `seconds` after the finale started.
+  void RunToFinaleTime(double seconds) { game_.RunSeconds(arrived_ + seconds - game_.world().gameTime()); }
+  Object& Camera() { return *game_.world().MainCamera(); }
+  Vec2 Flat(Vec3 p) { return {p.x, p.y}; }
+  bool ButtonsWork() {
+    for (const char* name : kButtons)
+      if (!child_.Named(name).Get<TapButton>()->enabled()) return false;
+    return true;
+  }
+  std::string StoreAddress() {
+    return std::get<std::string>(GameContent().settings().String("storeAddress"));
+  }
+
+  struct Carried {
+    std::string name;
+    Vec3 local;
+    Color colour;
+  };
+  GameHarness game_{{.prefs = {{"Level8Lock", 1}}}};
+  PaintChild child_{game_};
+  std::vector<Carried> handedOver_;
+  double arrived_ = 0;
+};
+
+// ---------------------------------------------------------------- the airplane arrives
+
+TEST_F(Finale, TheCarriedPartsKeepTheirPlacesAndColoursUnderTheAirplane) {
+  BringTheAirplane();
+  World& world = game_.world();
+  EXPECT_EQ(CountNamed(world, "zandor1"), 1u);
+  EXPECT_EQ(world.Find("body1"), nullptr) << "the paint station's own objects stay behind";
+  Object& airplane = child_.Named("zandor1");
+  EXPECT_EQ(airplane.parent(), &Camera());
+  EXPECT_NEAR(airplane.WorldPosition().x, -9.6f, 1e-4);
+  EXPECT_NEAR(airplane.WorldPosition().y, -4.0f, 1e-4);
+  EXPECT_FLOAT_EQ(airplane.localScale().x, 0.7f);
+  EXPECT_FLOAT_EQ(airplane.localScale().y, 0.7f);
+
+  std::vector<std::string> names, expected = PaintChild::CarriedParts();
+  for (const Carried& part : handedOver_) names.push_back(part.name);
+  EXPECT_THAT(names, ElementsAreArray(expected));
+  for (const Carried& before : handedOver_) {
+    SCOPED_TRACE(before.name);
+    EXPECT_EQ(CountNamed(world, before.name), 1u);
+    Object& part = child_.Named(before.name);
+    EXPECT_EQ(part.parent(), &airplane);
+    EXPECT_EQ(part.localPosition(), before.local);
+    EXPECT_EQ(part.sprite()->color, before.colour);
+  }
+  EXPECT_GT(child_.AlphaOf("b1"), 1) << "painted";
+  EXPECT_THAT(game_.events().Texts(EventKind::Fault), IsEmpty());
+}
+
+// The airplane rides with the camera for 6 s after a 2 s wait, then flies off
+// on its own to (18, 12), turning to 25 degrees within its first 1.1 s, while
+// the camera pans on; the buttons show with the cheer when the flight ends.
+TEST_F(Finale, TheAirplaneRidesWithTheCameraThenFliesOff) {
+  BringTheAirplane();
+  Object& airplane = child_.Named("zandor1");
+  const Vec2 cameraStart = Flat(Camera().WorldPosition());
+  RunToFinaleTime(2 - kFrame);
+  EXPECT_EQ(Flat(Camera().WorldPosition()), cameraStart) << "the camera waits 2 s";
+  RunToFinaleTime(5);
+  EXPECT_NEAR(Camera().WorldPosition().x, (cameraStart.x - 4.8f) / 2, 0.05);
+  EXPECT_NEAR(airplane.WorldPosition().x - Camera().WorldPosition().x, -9.6f - cameraStart.x, 1e-4) << "it rides along";
+  EXPECT_EQ(airplane.parent(), &Camera());
+
+  RunToFinaleTime(8 + kFrame);
+  EXPECT_EQ(airplane.parent(), nullptr);
+  EXPECT_NEAR(airplane.WorldPosition().x, -4.8f + (-9.6f - cameraStart.x), 1e-3);
+  RunToFinaleTime(8.1 + 1.1 + kFrame);
+  EXPECT_FLOAT_EQ(airplane.localEuler().z, 25);
+  EXPECT_EQ(child_.AlphaOf("home"), 0);
+  EXPECT_FALSE(ButtonsWork());
+
+  RunToFinaleTime(14.1 + kFrame);
+  EXPECT_FLOAT_EQ(airplane.WorldPosition().x, 18);
+  EXPECT_FLOAT_EQ(airplane.WorldPosition().y, 12);
+  EXPECT_NEAR(Camera().WorldPosition().x, 9.6f, 0.01);
+  EXPECT_NEAR(Camera().WorldPosition().y, -3.2f, 1e-4);
+  for (const char* name : kButtons) EXPECT_EQ(child_.AlphaOf(name), 1) << name;
+  EXPECT_TRUE(ButtonsWork());
+  const auto cheer = game_.events().First(EventKind::Sound, "yeee play");
+  ASSERT_TRUE(cheer);
+  EXPECT_NEAR(cheer->time - arrived_, 14.1, 2 * kFrame);
+  EXPECT_TRUE(game_.events().First(EventKind::Particles, "spiral3 play"));
+}
+
+// Taps on the three buttons before the flight has ended do nothing; afterwards
+// rate opens the store page (and the finale stays), and the others still work.
+TEST_F(Finale, ButtonsDoNotReactBeforeTheFlightEnds) {
+  BringTheAirplane();
+  for (double at : {0.5, 9.0, 13.6}) {
+    RunToFinaleTime(at);
+    for (const char* name : kButtons) game_.finger().Tap(child_.TouchPoint(name));
+  }
+  RunToFinaleTime(14.05);
+  EXPECT_EQ(game_.world().sceneIndex(), kFinale);
+  EXPECT_THAT(game_.events().Texts(EventKind::Url), IsEmpty());
+  EXPECT_EQ(game_.events().Count(EventKind::Sound, "home play"), 0u);
+
+  ASSERT_TRUE(game_.RunUntil([this] { return ButtonsWork(); }, 1));
+  game_.finger().Tap(child_.TouchPoint("rateUs"));
+  game_.RunSeconds(1);
+  EXPECT_THAT(game_.events().Texts(EventKind::Url), ::testing::ElementsAre(StoreAddress()));
+  EXPECT_EQ(game_.world().sceneIndex(), kFinale);
+  EXPECT_NE(game_.world().Find("zandor1"), nullptr);
+  game_.finger().Tap(child_.TouchPoint("replay"));
+  EXPECT_TRUE(game_.RunUntil([this] { return game_.world().sceneIndex() == kLevelSelect; }, 1));
+}
+
+// ---------------------------------------------------------------- leaving, and a second play
+
+struct Way {
+  const char* button;
+  int loads;
+};
+void PrintTo(const Way& way, std::ostream* os) { *os << way.button; }
+class Leaving : public Finale, public ::testing::WithParamInterface<Way> {};
+
+TEST_P(Leaving, NoAirplaneIsLeftBehindAndTheNextPlayBringsExactlyOne) {
+  const Way way = GetParam();
+  BringTheAirplane();
+  ASSERT_TRUE(game_.RunUntil([this] { return ButtonsWork(); }, 20));
+  game_.finger().Tap(child_.TouchPoint(way.button));
+  ASSERT_TRUE(game_.RunUntil([&] { return game_.world().sceneIndex() == way.loads; }, 1));
+  for (const std::string& name : PaintChild::CarriedParts()) EXPECT_EQ(game_.world().Find(name), nullptr) << name;
+  EXPECT_EQ(game_.world().Find("zandor1"), nullptr);
+
+  // The built-in player plays on from there, through the level select, to the finale.
+  auto player = app::MakeAutoPlayer();
+  ASSERT_NE(player, nullptr);
+  const double end = game_.world().gameTime() + 300;
+  while (!player->finished() && game_.world().gameTime() < end) {
+    player->BeforeFrame(game_.world());
+    game_.RunSeconds(kFrame);
+  }
+  ASSERT_TRUE(player->finished());
+  EXPECT_EQ(player->exitCode(), 0) << player->summary();
+  EXPECT_EQ(game_.world().sceneIndex(), kFinale);
+  EXPECT_EQ(CountNamed(game_.world(), "zandor1"), 1u);
+  for (const std::string& name : PaintChild::CarriedParts()) EXPECT_EQ(CountNamed(game_.world(), name), 1u) << name;
+  EXPECT_EQ(GameManager::Instance().sceneNumber, kPaint) << "level 8 was chosen";
+  EXPECT_THAT(game_.events().Texts(EventKind::Fault), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Finale, Leaving,
+                         ::testing::Values(Way{"home", kSplash}, Way{"replay", kLevelSelect}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+// ---------------------------------------------------------------- the built-in player
+
+// From the level select with level 8 open, the player chooses it, paints the
+// five parts as the arrows show, taps next and arrives in the finale.
+TEST_F(Finale, TheBuiltInPlayerPlaysLevelEightFromTheLevelSelect) {
+  game_.LoadScene(kLevelSelect);
+  auto player = app::MakeAutoPlayer();
+  ASSERT_NE(player, nullptr);
+  const double end = game_.world().gameTime() + 300;
+  while (!player->finished() && game_.world().gameTime() < end) {
+    player->BeforeFrame(game_.world());
+    game_.RunSeconds(kFrame);
+  }
+  ASSERT_TRUE(player->finished());
+  EXPECT_EQ(player->exitCode(), 0);
+  EXPECT_THAT(player->summary(), HasSubstr("reached the finale"));
+  EXPECT_THAT(game_.loads(), ::testing::ElementsAre("3", "1", "14", "15"));
+  for (int part = 1; part <= 5; ++part) EXPECT_GT(child_.AlphaOf(Numbered("b", part)), 1) << part;
+  EXPECT_THAT(game_.events().Texts(EventKind::Fault), IsEmpty());
+}
+
+// Started on its own the finale finds no airplane: it says so and flies nothing.
+TEST_F(Finale, StartedOnItsOwnItReportsTheMissingAirplane) {
+  game_.LoadScene(kFinale);
+  game_.RunSeconds(20);
+  EXPECT_THAT(game_.events().Texts(EventKind::Fault), ::testing::Contains(HasSubstr("\"zandor1\"")));
+  for (const char* name : kButtons) EXPECT_EQ(child_.AlphaOf(name), 0) << name;
+  EXPECT_FALSE(ButtonsWork());
+}
+
+}  // namespace
+}  // namespace hangar
