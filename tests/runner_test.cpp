@@ -354,6 +354,24 @@ at 5.5 move -0.2501 0
   EXPECT_LT(at("dump balti1 world=-0.25,0,0 "), at("log Balti  1 debug"));
 }
 
+// The tools start without the window's libraries; a screenshot loads them
+// (through hangar-window, beside the binary, where the build has a window).
+TEST_F(RunnerTest, OnlyTheWindowAndScreenshotsLoadTheWindowLibraries) {
+  auto loadsSdl = [this](const std::vector<std::string>& args) {
+    setenv("LD_DEBUG", "libs", 1);
+    const Outcome run = Hangar(args);
+    unsetenv("LD_DEBUG");
+    EXPECT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
+    return run.err.find("libSDL2") != std::string::npos;
+  };
+  const std::string profile = Path("profile").string();
+  EXPECT_FALSE(loadsSdl({"--headless", "--seconds", "0.1"}));
+  EXPECT_FALSE(loadsSdl({"lint"}));
+  EXPECT_FALSE(loadsSdl({"prefs", "--profile", profile, "list"}));
+  if (!fs::exists(fs::path(HANGAR_BINARY).parent_path() / "hangar-window")) GTEST_SKIP() << "this build has no window";
+  EXPECT_TRUE(loadsSdl({"--screenshot", Path("shots").string(), "--scene", "0", "--seconds", "0"}));
+}
+
 TEST_F(RunnerTest, BadScriptLineExitsTwoWithFileAndLine) {
   const fs::path script = WriteFile("bad.txt", "# first\nat 1 press 0 0\nat 2 jump\n");
   const Outcome run = Headless({"--script", script.string(), "--trace"});

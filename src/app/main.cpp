@@ -1,26 +1,38 @@
-// hangar: the game window, the headless runner, and the prefs and lint tools.
+// hangar: the headless runner, the prefs and lint tools, and the way into the
+// game window. The window links SDL and its libraries; this program does not,
+// so that the tools start without them: a window or screenshots are handed to
+// hangar-window beside this program, which takes the same command line.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/cli.h"
-#ifdef HANGAR_HAS_WINDOW
-#include "app/trace.h"
-#include "window/window.h"
-#endif
 
 namespace {
 
-#ifdef HANGAR_HAS_WINDOW
-int RunWindowCommand(const hangar::app::WindowOptions& options) {
-  using namespace hangar::app;
-  TracePrinter printer(std::cout, std::cerr, false);
-  auto created = AppContext::Create(
-      options.app, {[&printer](double t, hangar::EventKind kind, const std::string& text) { printer.Event(t, kind, text); },
-                    [&printer](double t, const std::string& line) { printer.Notice(t, line); }});
-  if (auto* errors = std::get_if<std::vector<std::string>>(&created)) {
-    for (const std::string& line : *errors) std::cerr << line << '\n';
+#ifdef HANGAR_WINDOW_PROGRAM
+// Replaces this process with the window program, found beside this one (never
+// through PATH or the working folder), with the same arguments.
+int RunWindowProgram(int argc, char** argv) {
+  std::error_code fault;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", fault);
+  if (fault) {
+    std::cerr << "hangar: cannot find this program's folder: " << fault.message() << '\n';
     return 2;
   }
-  return RunWindow(options, *std::get<std::unique_ptr<AppContext>>(created));
+  const std::string window = (self.parent_path() / HANGAR_WINDOW_PROGRAM).string();
+  std::vector<char*> arguments{const_cast<char*>(window.c_str())};
+  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
+  arguments.push_back(nullptr);
+  std::cout.flush();
+  execv(window.c_str(), arguments.data());
+  std::cerr << "hangar: cannot start the window program " << window << ": " << std::strerror(errno) << '\n';
+  return 2;
 }
 #endif
 
@@ -28,8 +40,8 @@ int RunWindowCommand(const hangar::app::WindowOptions& options) {
 
 int main(int argc, char** argv) {
   const hangar::app::Command command = hangar::app::ParseCommandLine(argc, argv, std::cout, std::cerr);
-#ifdef HANGAR_HAS_WINDOW
-  if (const auto* window = std::get_if<hangar::app::WindowOptions>(&command)) return RunWindowCommand(*window);
+#ifdef HANGAR_WINDOW_PROGRAM
+  if (std::holds_alternative<hangar::app::WindowOptions>(command)) return RunWindowProgram(argc, argv);
 #endif
   return hangar::app::RunCommand(command, std::cout, std::cerr);
 }
