@@ -1,16 +1,20 @@
-// Drawing one frame of the busiest scene (the one with the most sprites on
-// show after its first 3 seconds) at 1280x720 with SDL's software renderer,
-// the slowest renderer the window can get. The time is that of a frame (in
-// ms), the fps counter the frames a second; the goal is a frame under 4 ms.
+// Drawing one frame of each shipped scene after its first 3 seconds at
+// 1280x720 with SDL's software renderer, the slowest renderer the window can
+// get, and the worst of them (BM_DrawWorstScene). The time is that of a frame
+// (in ms); the goal is a frame under 4 ms. Pixel area and blending drive the
+// cost, not the number of sprites.
 #include <benchmark/benchmark.h>
 
 #ifdef HANGAR_HAS_WINDOW
 
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "app/app_context.h"
 #include "window/view.h"
@@ -41,62 +45,95 @@ int SpritesOnShow(World& world) {
   return count;
 }
 
-void BM_DrawBusiestScene(benchmark::State& state) {
-  std::unique_ptr<AppContext> busiest;
-  int busiestIndex = -1, busiestSprites = -1;
-  {
-    AppOptions options;
-    options.contentDir = HANGAR_CONTENT_DIR;
-    auto created = AppContext::Create(options, {});
-    if (auto* errors = std::get_if<std::vector<std::string>>(&created)) {
-      state.SkipWithError(errors->empty() ? "content does not load" : errors->front().c_str());
-      return;
-    }
-    for (int index : std::get<std::unique_ptr<AppContext>>(created)->content().BuildIndices()) {
-      auto context = SceneAfterWarmUp(index);
-      if (!context) continue;
-      if (const int sprites = SpritesOnShow(context->world()); sprites > busiestSprites) {
-        busiest = std::move(context);
-        busiestIndex = index;
-        busiestSprites = sprites;
-      }
-    }
+// A software renderer drawing into a 1280x720 picture.
+struct Target {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  ~Target() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
   }
-  if (!busiest) {
+};
+
+std::vector<int> SceneIndices() {
+  AppOptions options;
+  options.contentDir = HANGAR_CONTENT_DIR;
+  auto created = AppContext::Create(options, {});
+  if (!std::holds_alternative<std::unique_ptr<AppContext>>(created)) return {};
+  return std::get<std::unique_ptr<AppContext>>(created)->content().BuildIndices();
+}
+
+void DrawScene(benchmark::State& state, int buildIndex) {
+  std::unique_ptr<AppContext> context = SceneAfterWarmUp(buildIndex);
+  Target target;
+  if (!context || !target.renderer) {
+    state.SkipWithError(context ? SDL_GetError() : "the scene does not load");
+    return;
+  }
+  GameView view(target.renderer);
+  view.Draw(context->world(), 1);   // art tessellated and labels rasterised before the timing
+  SDL_RenderFlush(target.renderer);
+  for (auto _ : state) {
+    view.Draw(context->world(), 1);
+    SDL_RenderFlush(target.renderer);
+  }
+  state.SetLabel(std::to_string(SpritesOnShow(context->world())) + " sprites");
+}
+
+// The slowest scene to draw, its frame timed over 60 frames.
+void BM_DrawWorstScene(benchmark::State& state) {
+  Target target;
+  if (!target.renderer) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  std::vector<std::pair<int, std::unique_ptr<AppContext>>> scenes;
+  for (int index : SceneIndices())
+    if (auto context = SceneAfterWarmUp(index)) scenes.emplace_back(index, std::move(context));
+  if (scenes.empty()) {
     state.SkipWithError("no scene to draw");
     return;
   }
-
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  if (!renderer) {
-    state.SkipWithError(SDL_GetError());
-    if (surface) SDL_FreeSurface(surface);
-    return;
-  }
-  {
-    GameView view(renderer);
-    view.Draw(busiest->world(), 1);   // art tessellated and labels rasterised before the timing
-    SDL_RenderFlush(renderer);
-    for (auto _ : state) {
-      view.Draw(busiest->world(), 1);
-      SDL_RenderFlush(renderer);
+  GameView view(target.renderer);
+  int worstIndex = -1;
+  for (auto _ : state) {
+    double worst = 0;
+    for (auto& [index, context] : scenes) {
+      view.Draw(context->world(), 1);
+      SDL_RenderFlush(target.renderer);
+      const auto start = std::chrono::steady_clock::now();
+      constexpr int kFrames = 60;
+      for (int frame = 0; frame < kFrames; ++frame) {
+        view.Draw(context->world(), 1);
+        SDL_RenderFlush(target.renderer);
+      }
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kFrames;
+      if (seconds > worst) {
+        worst = seconds;
+        worstIndex = index;
+      }
     }
+    state.SetIterationTime(worst);
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
-
-  state.SetLabel("scene " + std::to_string(busiestIndex) + ", " + std::to_string(busiestSprites) + " sprites");
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.SetLabel("scene " + std::to_string(worstIndex) + " (goal: under 4 ms)");
 }
-BENCHMARK(BM_DrawBusiestScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawWorstScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Every shipped scene after its first 3 seconds, one benchmark each: BM_DrawScene/<build index>.
+const bool kRegistered = [] {
+  for (int index : SceneIndices())
+    benchmark::RegisterBenchmark(("BM_DrawScene/" + std::to_string(index)).c_str(),
+                                 [index](benchmark::State& state) { DrawScene(state, index); })
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 }  // namespace
 }  // namespace hangar::app
 
 #else
 
-static void BM_DrawBusiestScene(benchmark::State& state) { state.SkipWithError("this build has no SDL2 window"); }
-BENCHMARK(BM_DrawBusiestScene);
+static void BM_DrawWorstScene(benchmark::State& state) { state.SkipWithError("this build has no SDL2 window"); }
+BENCHMARK(BM_DrawWorstScene);
 
 #endif

@@ -1,5 +1,7 @@
 // Loading a scene from parsed content: Instantiate of a generated 200-object
-// scene (sprite, collider and one component each) into a fresh world.
+// scene (sprite, collider and one component each) into a fresh world; and
+// the start-up parse of the whole shipped content folder (every scene and the
+// settings), as the game does once when it starts.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "game_registry.h"
 #include "platform/content.h"
 #include "platform/world.h"
 
@@ -86,6 +89,22 @@ void BM_Instantiate200Objects(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Instantiate200Objects)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseShippedContent(benchmark::State& state) {
+  ComponentRegistry registry;
+  RegisterGameClasses(registry);
+  size_t scenes = 0;
+  for (auto _ : state) {
+    auto loaded = ContentLibrary::Load(HANGAR_CONTENT_DIR, registry);
+    if (auto* errors = std::get_if<std::vector<ContentError>>(&loaded)) {
+      state.SkipWithError(errors->empty() ? "the content does not load" : errors->front().ToString().c_str());
+      return;
+    }
+    scenes = std::get<ContentLibrary>(loaded).BuildIndices().size();
+  }
+  state.counters["scenes"] = static_cast<double>(scenes);
+}
+BENCHMARK(BM_ParseShippedContent)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hangar
