@@ -1,4 +1,5 @@
 // hangar: the game window, the headless runner, and the prefs and lint tools.
+#include <csignal>
 #include <iostream>
 
 #include "app/cli.h"
@@ -27,6 +28,9 @@ int RunWindowCommand(const hangar::app::WindowOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past the file size limit a write fails with EFBIG, and the preference store reports it,
+  // instead of the signal killing the game with no word.
+  std::signal(SIGXFSZ, SIG_IGN);
   const hangar::app::Command command = hangar::app::ParseCommandLine(argc, argv, std::cout, std::cerr);
 #ifdef HANGAR_HAS_WINDOW
   if (const auto* window = std::get_if<hangar::app::WindowOptions>(&command)) return RunWindowCommand(*window);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ad_sdk.h"
+#include "platform/prefs.h"
 
 namespace hangar {
 
@@ -380,6 +381,8 @@ void World::UnloadScene() {
 
 bool World::LoadSceneNow(int buildIndex) {
   UnloadScene();
+  // Each scene starts from the store as it is now, with what `hangar prefs` wrote meanwhile.
+  if (prefs_) prefs_->Reload();
   sceneIndex_ = buildIndex;
   Emit(EventKind::Load, std::to_string(buildIndex));
   bool ok = false;

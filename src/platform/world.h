@@ -103,6 +103,7 @@ class World {
   const std::vector<std::string>& faults() const { return faults_; }
 
   // ---- Services owned by the front end
+  // The preference store; each scene load re-reads its file, so a scene sees what other writers wrote.
   void SetPrefs(PrefStore* prefs) { prefs_ = prefs; }
   PrefStore* prefs() const { return prefs_; }
   void SetAds(ads::Sdk* sdk) { ads_ = sdk; }
