@@ -19,8 +19,9 @@ std::string ContentError::ToString() const {
 std::variant<Settings, std::vector<ContentError>> Settings::Parse(const std::filesystem::path& file) {
   Settings settings;
   settings.file_ = file.string();
+  // Missing means nothing there at all: a link that leads nowhere is a fault, not empty settings.
   std::error_code ignored;
-  if (!std::filesystem::exists(file, ignored)) return settings;
+  if (std::filesystem::symlink_status(file, ignored).type() == std::filesystem::file_type::not_found) return settings;
 
   std::vector<ContentError> errors;
   const content::Json root = content::ReadJsonFile(file, errors);
@@ -91,8 +92,9 @@ std::variant<ContentLibrary, std::vector<ContentError>> ContentLibrary::Load(con
   const std::filesystem::path scenesDir = contentDir / "scenes";
   std::error_code failure;
   std::vector<std::filesystem::path> files;
+  // Every *.json entry is a scene file; what is not a regular file is refused when it is read.
   for (const auto& entry : std::filesystem::directory_iterator(scenesDir, failure))
-    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
   if (failure) errors.push_back({scenesDir.string(), "", "", "cannot read the folder: " + failure.message()});
   std::sort(files.begin(), files.end());
 
