@@ -790,6 +790,18 @@ TEST_F(WindowProgram, ScreenshotsArePicturesOfEachSceneAsked) {
   EXPECT_NE(Joined(ReadLines(Path("missing.err"))).find("no scene file for build index 999"), std::string::npos);
 }
 
+TEST_F(WindowProgram, TheLargestLabelsAndBurstsTheContentAcceptsAreDrawn) {
+  // The longest, tallest label, also scaled far up and turned, and the largest burst.
+  const std::string content = (fs::path(HANGAR_TEST_FIXTURES) / "window" / "largest").string();
+  Child run({HANGAR_BINARY, "--content", content, "--screenshot", Path("shots").string(), "--scene", "0", "--scene",
+             "1", "--scene", "2", "--scene", "3", "--seconds", "0.5"},
+            {}, Path("largest"));
+  ASSERT_TRUE(run.started());
+  ASSERT_EQ(run.Wait(120), 0) << Joined(ReadLines(Path("largest.err")));
+  for (const char* name : {"scene-0.png", "scene-1.png", "scene-2.png", "scene-3.png"})
+    EXPECT_FALSE(ReadChunks(ReadBytes(Path("shots") / name)).empty()) << name;
+}
+
 // The real window on a private X server, driven by xdotool as a player would.
 class WindowEndToEnd : public WindowProgram {
  protected:
