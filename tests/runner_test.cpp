@@ -237,7 +237,7 @@ TEST_F(RunnerTest, ContentFaultsAndTheAutoplaySummaryGoToStderrOnly) {
     if (trace) args.push_back("--trace");
     const Outcome faults = Hangar(args);
     EXPECT_EQ(faults.exitCode, 0) << faults.err;
-    EXPECT_EQ(faults.err, "content fault: BlinkEffect: object \"lamp\" has no sprite to blink\n");
+    EXPECT_EQ(faults.err, "content fault: BlinkEffect: object \"lamp\" has no sprite\n");
     EXPECT_EQ(faults.out, trace ? "t=0.000 load 0\n" : "");
 
     // Nothing on the fixture's scene is there to play: the player gives up.

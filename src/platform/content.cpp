@@ -14,6 +14,18 @@ std::string ContentError::ToString() const {
   return text + ": " + message;
 }
 
+PartSet ObjectContent::parts() const {
+  PartSet held;
+  if (sprite) held = held | Part::Sprite;
+  if (collider) held = held | Part::Collider;
+  if (audio) held = held | Part::Audio;
+  if (particles) held = held | Part::Particles;
+  if (path) held = held | Part::Path;
+  if (camera) held = held | Part::Camera;
+  if (animation) held = held | Part::Animation;
+  return held;
+}
+
 // ---------------------------------------------------------------- settings
 
 std::variant<Settings, std::vector<ContentError>> Settings::Parse(const std::filesystem::path& file) {

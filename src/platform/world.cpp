@@ -147,8 +147,21 @@ void World::RunStarts() {
       continue;
     }
     c->started_ = true;
+    CheckNeeds(*c);
     c->Start();
   }
+}
+
+void World::CheckNeeds(const Component& component) {
+  const ClassInfo& info = component.info();
+  const std::string who(info.name);
+  if (auto fault = PartsFault(who, component.object().name(), info.AllNeeds(), component.object().parts()))
+    ContentFault(*fault);
+  const PartSet sceneNeeds = info.AllSceneNeeds();
+  if (sceneNeeds.empty()) return;
+  for (const Object* object : Objects())
+    if (object->parts().Holds(sceneNeeds)) return;
+  ContentFault(who + ": the scene has no object with a " + PartNames(sceneNeeds));
 }
 
 void World::DispatchPointers() {

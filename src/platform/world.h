@@ -128,6 +128,8 @@ class World {
   friend class Object;
   friend class TweenSystem;   // fires on-complete steps at each tween's own end time
   void RunStarts();
+  // One fault line for each part the component's class needs on its object or in the scene and lacks.
+  void CheckNeeds(const Component& component);
   void DispatchPointers();
   void RunUpdates();
   void RunScheduler();
