@@ -1,5 +1,5 @@
-// The tap-button binding check of `hangar lint`, on scene content that uses a
-// stand-in button class with the real one's field names.
+// `hangar lint`: the tap-button binding check on scene content with a stand-in button class
+// that has the real one's field names, the shipped scenes, and the faults the game finds as it plays.
 #include "app/lint.h"
 
 #include <gmock/gmock.h>
