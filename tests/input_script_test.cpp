@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace hangar::app {
 namespace {
 
@@ -94,6 +96,25 @@ TEST(InputScript, EachBadLineIsNamedWithWhatIsWrong) {
     const ScriptError& error = std::get<ScriptError>(parsed);
     EXPECT_EQ(error.line, 1) << c.line;
     EXPECT_THAT(error.message, HasSubstr(c.what)) << c.line;
+  }
+}
+
+TEST(InputScript, TheSeedScriptsAreRefusedWithShortPrintableMessages) {
+  const std::filesystem::path seeds = std::filesystem::path(HANGAR_TEST_FIXTURES) / "fuzz-seeds" / "script";
+  const struct {
+    const char* file;
+    const char* what;
+  } cases[] = {
+      {"coordinates-beyond-float.txt", ":1: tap: bad number \"1e39\""},
+      {"escape-bytes.txt", ":1: unknown command \"jump\\x1b[2J\\x1b]0;title\\x07\""},
+      {"long-word.txt", ":1: unknown command \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
+  };
+  for (const auto& c : cases) {
+    const auto loaded = LoadInputScript(seeds / c.file);
+    ASSERT_TRUE(std::holds_alternative<std::string>(loaded)) << c.file;
+    const std::string& message = std::get<std::string>(loaded);
+    EXPECT_THAT(message, HasSubstr(c.what));
+    EXPECT_LT(message.size(), 300u);
   }
 }
 

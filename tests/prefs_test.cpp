@@ -353,6 +353,33 @@ TEST_F(PrefsTest, WhatIsNotARegularFileOfSaneSizeIsKeptAsideWithoutWaiting) {
   }
 }
 
+TEST_F(PrefsTest, TheSeedStoresAreReadOrKeptAside) {
+  const fs::path seeds = fs::path(HANGAR_TEST_FIXTURES) / "fuzz-seeds" / "prefs";
+  const struct {
+    const char* file;
+    const char* reason;  // nullptr: a sound store
+  } cases[] = {
+      {"sound.txt", nullptr},
+      {"cut-before-trailer.txt", "missing trailer"},
+      {"duplicate-key.txt", "duplicate key Level2Lock"},
+      {"line-breaks.txt", "bad header"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    logs_.clear();
+    fs::copy_file(seeds / c.file, StoreFile());
+    PrefStore store = Open();
+    if (!c.reason) {
+      EXPECT_TRUE(logs_.empty());
+      EXPECT_EQ(store.GetInt("Level3Lock"), 1);
+      continue;
+    }
+    ASSERT_EQ(logs_.size(), 1u);
+    EXPECT_NE(logs_[0].find(std::string("is corrupt (") + c.reason), std::string::npos) << logs_[0];
+  }
+}
+
 // ---------------------------------------------------------------- two writers
 
 TEST_F(PrefsTest, AWriteKeepsTheKeysAnotherWriterSetMeanwhile) {

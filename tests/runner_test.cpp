@@ -323,6 +323,25 @@ TEST_F(RunnerTest, BadCommandLinesExitTwoNamingTheFault) {
   }
 }
 
+TEST_F(RunnerTest, TheSeedCommandLinesAreRefused) {
+  const struct {
+    const char* file;
+    const char* named;
+  } cases[] = {
+      {"empty-profile.txt", "--profile"},
+      {"empty-script.txt", "--script"},
+      {"hex-fps.txt", "--fps"},
+      {"endless-seconds.txt", "--seconds"},
+      {"octal-scene.txt", "no scene file for build index 100"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> args = Lines(ReadFile(fs::path(HANGAR_TEST_FIXTURES) / "fuzz-seeds" / "cli" / c.file));
+    const Outcome run = Hangar(args);
+    EXPECT_EQ(run.exitCode, 2) << c.file;
+    EXPECT_THAT(run.err, HasSubstr(c.named)) << c.file;
+  }
+}
+
 TEST_F(RunnerTest, HelpListsEveryOptionAndSubcommand) {
   const Outcome run = Hangar({"--help"});
   EXPECT_EQ(run.exitCode, 0);
