@@ -310,6 +310,7 @@ TEST(BrokenScene, InputsBeyondTheFormatsLimitsAreRefusedNamingTheField) {
       {"0-size-beyond-bound.json", "wide", "sprite.shapes[0].rect.size", "a width and a height from 0 to 1000"},
       {"0-field-beyond-float.json", "probe", "Probe.speed", "1e+39 is out of the float range"},
       {"0-duplicate-key.json", "twice", "position", "the key is given twice in one object"},
+      {"0-cut-inside-a-character.json", "cut", "position", "expected 2 or 3 numbers, found \"a\u00e9\u00e9"},
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.file);

@@ -184,7 +184,7 @@ void Preview(const Json& value, size_t limit, std::string& out) {
       if (out.size() > limit) return;
       if (!first) out += ',';
       first = false;
-      if (value.is_object()) out += Json(key).dump() + ':';
+      if (value.is_object()) out += Json(key).dump(-1, ' ', false, Json::error_handler_t::replace) + ':';
       Preview(member, limit, out);
     }
     out += value.is_array() ? ']' : '}';
@@ -192,7 +192,8 @@ void Preview(const Json& value, size_t limit, std::string& out) {
   }
   // A string is cut before it is written out whole.
   if (value.is_string() && value.get_ref<const std::string&>().size() > limit) {
-    out += Json(value.get_ref<const std::string&>().substr(0, limit)).dump();
+    // Cut inside a character, the text is no longer UTF-8: the cut character is replaced.
+    out += Json(value.get_ref<const std::string&>().substr(0, limit)).dump(-1, ' ', false, Json::error_handler_t::replace);
     return;
   }
   out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
