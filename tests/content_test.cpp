@@ -1,5 +1,6 @@
 #include "platform/content.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -286,6 +287,91 @@ TEST(BrokenScene, EachFaultNamesTheFileTheObjectAndTheField) {
     ASSERT_EQ(errors.size(), 1u) << Describe(errors);
     EXPECT_EQ(errors[0].file, file.string());
     EXPECT_EQ(errors[0].object, c.object);
+    EXPECT_EQ(errors[0].field, c.field);
+    EXPECT_THAT(errors[0].message, HasSubstr(c.message));
+  }
+}
+
+// Inputs that once crashed, hung or fooled the reader; the fuzz targets start from the same files.
+const fs::path kSeeds = fs::path(HANGAR_TEST_FIXTURES) / "fuzz-seeds";
+
+TEST(BrokenScene, InputsBeyondTheFormatsLimitsAreRefusedNamingTheField) {
+  const BrokenCase cases[] = {
+      {"0-number-beyond-double.json", "", "", "invalid JSON: number overflow parsing '1e400' at line 1, column"},
+      {"0-deep-nesting.json", "", "", "invalid JSON: nested deeper than 32 levels"},
+      {"0-long-text.json", "sign", "sprite.shapes[0].text", "a label has at most 100 bytes, this one 2000"},
+      {"0-tall-text.json", "sign", "sprite.shapes[0].height", "expected a number from 0 to 10, found 50"},
+      {"0-particle-count.json", "burst", "particles.count", "expected a count from 0 to 500"},
+      {"0-particle-speed.json", "burst", "particles.speed", "expected a number from 0 to 100, found 1e+39"},
+      {"0-colour-beyond-one.json", "lamp", "sprite.color", "expected 4 numbers from 0 to 1, found [5,-3,1,1]"},
+      {"0-colour-bytes.json", "lamp", "sprite.shapes[0].fill", "expected 4 numbers from 0 to 1, found [255,128,0,255]"},
+      {"0-position-beyond-float.json", "far", "position", "expected 2 or 3 numbers in the float range, found [1e+39,0]"},
+      {"0-scale-beyond-float.json", "huge", "scale", "in the float range, found [3.5e+38,1,1]"},
+      {"0-size-beyond-bound.json", "wide", "sprite.shapes[0].rect.size", "a width and a height from 0 to 1000"},
+      {"0-field-beyond-float.json", "probe", "Probe.speed", "1e+39 is out of the float range"},
+      {"0-duplicate-key.json", "twice", "position", "the key is given twice in one object"},
+      {"0-cut-inside-a-character.json", "cut", "position", "expected 2 or 3 numbers, found \"a\u00e9\u00e9"},
+  };
+  for (const BrokenCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path file = kSeeds / "scene" / c.file;
+    const std::vector<ContentError> errors = ErrorsOf(file);
+    ASSERT_EQ(errors.size(), 1u) << Describe(errors);
+    EXPECT_EQ(errors[0].file, file.string());
+    EXPECT_EQ(errors[0].object, c.object);
+    EXPECT_EQ(errors[0].field, c.field);
+    EXPECT_THAT(errors[0].message, HasSubstr(c.message));
+    EXPECT_LT(errors[0].message.size(), 200u) << "a message never shows a whole value";
+  }
+}
+
+TEST(BrokenScene, WhatIsNotARegularFileIsRefused) {
+  const fs::path folder = fs::temp_directory_path() / ("content_test-files-" + std::to_string(::getpid()));
+  fs::create_directories(folder / "scenes");
+  fs::create_symlink("0-loop.json", folder / "scenes" / "0-loop.json");
+  fs::create_directory(folder / "scenes" / "1-folder.json");
+  ASSERT_EQ(::mkfifo((folder / "scenes" / "2-fifo.json").c_str(), 0644), 0);
+  const struct {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"0-loop.json", "cannot read the file: Too many levels of symbolic links"},
+      {"1-folder.json", "not a regular file"},
+      {"2-fifo.json", "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<ContentError> errors = ErrorsOf(folder / "scenes" / c.file);
+    ASSERT_EQ(errors.size(), 1u) << Describe(errors);
+    EXPECT_THAT(errors[0].message, HasSubstr(c.message)) << c.file;
+  }
+  // The library reports each of them, and a settings file that is not a file, without waiting or throwing.
+  ASSERT_EQ(::mkfifo((folder / "settings.json").c_str(), 0644), 0);
+  auto loaded = ContentLibrary::Load(folder, TestRegistry());
+  ASSERT_TRUE(std::holds_alternative<std::vector<ContentError>>(loaded));
+  EXPECT_EQ(std::get<std::vector<ContentError>>(loaded).size(), 4u) << Describe(std::get<std::vector<ContentError>>(loaded));
+  fs::remove(folder / "settings.json");
+  fs::create_directory(folder / "settings.json");
+  EXPECT_THAT(Describe(std::get<std::vector<ContentError>>(Settings::Parse(folder / "settings.json"))),
+              HasSubstr("settings.json: not a regular file"));
+  fs::remove_all(folder);
+}
+
+TEST(BrokenSettings, EachFaultNamesTheFileAndTheKey) {
+  const struct {
+    const char* file;
+    const char* field;
+    const char* message;
+  } cases[] = {
+      {"number-beyond-double.json", "", "invalid JSON: number overflow parsing '1e400' at line 1, column"},
+      {"duplicate-key.json", "bannerUnit", "the key is given twice in one object"},
+      {"deep-nesting.json", "", "invalid JSON: nested deeper than 32 levels"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto parsed = Settings::Parse(kSeeds / "settings" / c.file);
+    ASSERT_TRUE(std::holds_alternative<std::vector<ContentError>>(parsed));
+    const auto& errors = std::get<std::vector<ContentError>>(parsed);
+    ASSERT_EQ(errors.size(), 1u) << Describe(errors);
     EXPECT_EQ(errors[0].field, c.field);
     EXPECT_THAT(errors[0].message, HasSubstr(c.message));
   }

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace hangar::app {
 namespace {
 
@@ -79,6 +81,14 @@ TEST(InputScript, EachBadLineIsNamedWithWhatIsWrong) {
       {"at 1 dump \"\"", "the quoted name is empty"},
       {"at 1 pref", "pref needs a key"},
       {"at 1 pref Level 2", "bad preference key \"Level 2\""},
+      // World points are floats: beyond their range is as bad as inf.
+      {"at 1 tap 1e39 1e39", "tap: bad number \"1e39\""},
+      {"at 1 move 0 -3.5e38", "move: bad number \"-3.5e38\""},
+      {"at 1 drag 0 0 1e308 0 1", "drag: bad number \"1e308\""},
+      {"at 1 press inf 0", "press: bad number \"inf\""},
+      // Unprintable bytes and quotes are escaped.
+      {"at 1 jump\x1b[2J", "unknown command \"jump\\x1b[2J\""},
+      {"at 1 tap 0 \"0\"", "tap: bad number \"\\x220\\x22\""},
   };
   for (const auto& c : cases) {
     auto parsed = ParseInputScript(c.line);
@@ -87,6 +97,34 @@ TEST(InputScript, EachBadLineIsNamedWithWhatIsWrong) {
     EXPECT_EQ(error.line, 1) << c.line;
     EXPECT_THAT(error.message, HasSubstr(c.what)) << c.line;
   }
+}
+
+TEST(InputScript, TheSeedScriptsAreRefusedWithShortPrintableMessages) {
+  const std::filesystem::path seeds = std::filesystem::path(HANGAR_TEST_FIXTURES) / "fuzz-seeds" / "script";
+  const struct {
+    const char* file;
+    const char* what;
+  } cases[] = {
+      {"coordinates-beyond-float.txt", ":1: tap: bad number \"1e39\""},
+      {"escape-bytes.txt", ":1: unknown command \"jump\\x1b[2J\\x1b]0;title\\x07\""},
+      {"long-word.txt", ":1: unknown command \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
+  };
+  for (const auto& c : cases) {
+    const auto loaded = LoadInputScript(seeds / c.file);
+    ASSERT_TRUE(std::holds_alternative<std::string>(loaded)) << c.file;
+    const std::string& message = std::get<std::string>(loaded);
+    EXPECT_THAT(message, HasSubstr(c.what));
+    EXPECT_LT(message.size(), 300u);
+  }
+}
+
+TEST(InputScript, ALongBadWordIsQuotedShort) {
+  const std::string word(20'000'000, 'x');
+  auto parsed = ParseInputScript("at 1 " + word);
+  ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed));
+  const std::string& message = std::get<ScriptError>(parsed).message;
+  EXPECT_THAT(message, HasSubstr("unknown command \"" + std::string(40, 'x') + "...\""));
+  EXPECT_LT(message.size(), 200u);
 }
 
 TEST(InputScript, CommentsAndBlankLinesCountAsLinesButMakeNoCommands) {

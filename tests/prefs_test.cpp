@@ -12,12 +12,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "platform/world.h"
 
 namespace hangar {
 namespace {
@@ -73,7 +76,8 @@ class PrefsTest : public ::testing::Test {
   std::vector<std::string> OtherFiles() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_)) {
-      if (entry.path().filename() != "prefs.txt") names.push_back(entry.path().filename().string());
+      const fs::path name = entry.path().filename();
+      if (name != "prefs.txt" && name != "prefs.txt.lock") names.push_back(name.string());
     }
     return names;
   }
@@ -317,6 +321,127 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAside) {
   EXPECT_EQ(Open().GetInt("Level2Lock"), 1);
 }
 
+// ---------------------------------------------------------------- files that are not stores
+
+TEST_F(PrefsTest, WhatIsNotARegularFileOfSaneSizeIsKeptAsideWithoutWaiting) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "not a regular file"},
+      {"a link to itself", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }, "unreadable: "},
+      {"2 MiB of line breaks", [](const fs::path& p) { WriteBytes(p, std::string(2 << 20, '\n')); },
+       "larger than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    logs_.clear();
+    c.make(StoreFile());
+    PrefStore store = Open();
+    EXPECT_TRUE(store.All().empty());
+    ASSERT_EQ(logs_.size(), 1u);
+    EXPECT_NE(logs_[0].find(std::string("is corrupt (") + c.reason), std::string::npos) << logs_[0];
+    EXPECT_NE(logs_[0].find("kept aside as " + KeptCopy(1).string()), std::string::npos) << logs_[0];
+    EXPECT_TRUE(fs::exists(fs::symlink_status(KeptCopy(1))));
+    ASSERT_TRUE(store.SetInt("Level2Lock", 1));
+    EXPECT_EQ(Open().GetInt("Level2Lock"), 1);
+  }
+}
+
+TEST_F(PrefsTest, TheSeedStoresAreReadOrKeptAside) {
+  const fs::path seeds = fs::path(HANGAR_TEST_FIXTURES) / "fuzz-seeds" / "prefs";
+  const struct {
+    const char* file;
+    const char* reason;  // nullptr: a sound store
+  } cases[] = {
+      {"sound.txt", nullptr},
+      {"cut-before-trailer.txt", "missing trailer"},
+      {"duplicate-key.txt", "duplicate key Level2Lock"},
+      {"line-breaks.txt", "bad header"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    logs_.clear();
+    fs::copy_file(seeds / c.file, StoreFile());
+    PrefStore store = Open();
+    if (!c.reason) {
+      EXPECT_TRUE(logs_.empty());
+      EXPECT_EQ(store.GetInt("Level3Lock"), 1);
+      continue;
+    }
+    ASSERT_EQ(logs_.size(), 1u);
+    EXPECT_NE(logs_[0].find(std::string("is corrupt (") + c.reason), std::string::npos) << logs_[0];
+  }
+}
+
+// ---------------------------------------------------------------- two writers
+
+TEST_F(PrefsTest, AWriteKeepsTheKeysAnotherWriterSetMeanwhile) {
+  PrefStore game = Open();
+  ASSERT_TRUE(game.SetInt("Level2Lock", 1));
+  PrefStore parent = Open();
+  ASSERT_TRUE(parent.SetInt("Level8Lock", 1));
+
+  // The game's copy is older than the file; its write changes only its own key.
+  ASSERT_TRUE(game.SetInt("Level3Lock", 1));
+  const PrefStore::Values all = {{"Level2Lock", 1}, {"Level3Lock", 1}, {"Level8Lock", 1}};
+  EXPECT_EQ(Open().All(), all);
+  EXPECT_EQ(game.All(), all) << "a write leaves the file as written in memory";
+
+  // A reset is explicit: the game's older copy does not bring the keys back.
+  ASSERT_TRUE(parent.Reset());
+  EXPECT_EQ(game.GetInt("Level3Lock"), 1) << "the game works from its copy until it reads again";
+  ASSERT_TRUE(game.SetInt("Level4Lock", 1));
+  const PrefStore::Values afterReset = {{"Level4Lock", 1}};
+  EXPECT_EQ(Open().All(), afterReset);
+
+  ASSERT_TRUE(parent.SetInt("Level6Lock", 1));
+  game.Reload();
+  const PrefStore::Values reloaded = {{"Level4Lock", 1}, {"Level6Lock", 1}};
+  EXPECT_EQ(game.All(), reloaded);
+  EXPECT_TRUE(logs_.empty());
+}
+
+TEST_F(PrefsTest, ASceneLoadReadsTheStoreAgain) {
+  PrefStore game = Open();
+  World world;
+  world.SetPrefs(&game);
+  ASSERT_TRUE(Open().SetInt("Level8Lock", 1));
+  EXPECT_EQ(game.GetInt("Level8Lock"), 0);
+  world.LoadSceneNow(3);
+  EXPECT_EQ(game.GetInt("Level8Lock"), 1);
+}
+
+TEST_F(PrefsTest, WritersInParallelLoseNoWrite) {
+  constexpr int kWriters = 4, kKeysEach = 40;
+  std::vector<pid_t> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      // Each writer opens the store once and then writes from its ever older copy.
+      PrefStore store(dir_, [](const std::string&) {});
+      for (int k = 0; k < kKeysEach; ++k)
+        if (!store.SetInt("W" + std::to_string(w) + "K" + std::to_string(k), 1)) ::_exit(1);
+      ::_exit(0);
+    }
+    ASSERT_GT(pid, 0);
+    writers.push_back(pid);
+  }
+  for (pid_t pid : writers) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  EXPECT_EQ(Open().All().size(), static_cast<size_t>(kWriters * kKeysEach));
+  EXPECT_TRUE(logs_.empty());
+}
+
 TEST_F(PrefsTest, FailedWriteKeepsTheOldValue) {
   PrefStore store = Open();
   ASSERT_TRUE(store.SetInt("Level2Lock", 1));
@@ -324,11 +449,11 @@ TEST_F(PrefsTest, FailedWriteKeepsTheOldValue) {
   store.SetWriteObserver([&](const std::string&, int32_t) { ++observed; });
 
   const bool root = ::geteuid() == 0;
+  const fs::path temp = dir_ / "prefs.txt.tmp";
   if (root) {
-    // Permissions do not stop root: a folder where the file belongs does.
-    fs::remove(StoreFile());
-    fs::create_directory(StoreFile());
-    WriteBytes(StoreFile() / "inside", "in the way");
+    // Permissions do not stop root: a folder where the temporary file belongs does.
+    fs::create_directory(temp);
+    WriteBytes(temp / "inside", "in the way");
   } else {
     ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
   }
@@ -340,11 +465,10 @@ TEST_F(PrefsTest, FailedWriteKeepsTheOldValue) {
   EXPECT_EQ(observed, 0);
   const PrefStore::Values unchanged = {{"Level2Lock", 1}};
   EXPECT_EQ(store.All(), unchanged);
-  EXPECT_TRUE(OtherFiles().empty()) << "a failed write leaves no temporary file";
-
   if (root) {
-    fs::remove_all(StoreFile());
+    fs::remove_all(temp);
   } else {
+    EXPECT_TRUE(OtherFiles().empty()) << "a failed write leaves no temporary file";
     ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
     logs_.clear();
     EXPECT_EQ(Open().All(), unchanged);

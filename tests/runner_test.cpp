@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -240,7 +241,7 @@ TEST_F(RunnerTest, ContentFaultsAndTheAutoplaySummaryGoToStderrOnly) {
     if (trace) args.push_back("--trace");
     const Outcome faults = Hangar(args);
     EXPECT_EQ(faults.exitCode, 0) << faults.err;
-    EXPECT_EQ(faults.err, "content fault: BlinkEffect: object \"lamp\" has no sprite to blink\n");
+    EXPECT_EQ(faults.err, "content fault: BlinkEffect: object \"lamp\" has no sprite\n");
     EXPECT_EQ(faults.out, trace ? "t=0.000 load 0\n" : "");
 
     // Nothing on the fixture's scene is there to play: the player gives up.
@@ -259,6 +260,13 @@ TEST_F(RunnerTest, StartsAtTheSceneAsked) {
   const Outcome run = Headless({"--scene", "1", "--seconds", "0.1", "--trace"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "t=0.000 load 1\n");
+
+  // Leading zeros do not make a number octal.
+  const Outcome zeros = Headless({"--scene", "001", "--fps", "030", "--seconds", "0.1", "--trace"});
+  EXPECT_EQ(zeros.exitCode, 0) << zeros.err;
+  EXPECT_EQ(zeros.out, "t=0.000 load 1\n");
+  const Outcome ten = Headless({"--scene", "010", "--seconds", "0.1"});
+  EXPECT_THAT(ten.err, HasSubstr("no scene file for build index 10"));
 }
 
 TEST_F(RunnerTest, DamagedPreferenceFileIsReportedAndReadAsEmpty) {
@@ -297,12 +305,44 @@ TEST_F(RunnerTest, BadCommandLinesExitTwoNamingTheFault) {
       {{"--headless", "prefs", "list"}, "--headless"},
       {{"prefs"}, "subcommand"},
       {{"prefs", "get"}, "KEY"},
+      // An empty path must not fall back to the player's own data folder.
+      {{"prefs", "--profile", "", "reset"}, "--profile"},
+      {{"--headless", "--profile", ""}, "--profile"},
+      {{"--headless", "--script", ""}, "--script"},
+      {{"--headless", "--content", ""}, "--content"},
+      {{"lint", "--content", ""}, "--content"},
+      // Numbers are decimal, and a run ends.
+      {{"--headless", "--fps", "0x10"}, "--fps"},
+      {{"--headless", "--scene", "0o7"}, "--scene"},
+      {{"--headless", "--scene", "+3"}, "--scene"},
+      {{"--headless", "--seed", "0b11"}, "--seed"},
+      {{"--headless", "--seconds", "1e308"}, "--seconds"},
+      {{"--headless", "--seconds", "31536001"}, "--seconds"},
   };
   for (const Refusal& c : cases) {
     const Outcome run = Hangar(c.args);
     EXPECT_EQ(run.exitCode, 2) << c.args[0] << " ... " << c.args.back();
     EXPECT_THAT(run.err, HasSubstr(c.named)) << c.args.back();
     EXPECT_THAT(run.out, IsEmpty());
+  }
+}
+
+TEST_F(RunnerTest, TheSeedCommandLinesAreRefused) {
+  const struct {
+    const char* file;
+    const char* named;
+  } cases[] = {
+      {"empty-profile.txt", "--profile"},
+      {"empty-script.txt", "--script"},
+      {"hex-fps.txt", "--fps"},
+      {"endless-seconds.txt", "--seconds"},
+      {"octal-scene.txt", "no scene file for build index 100"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> args = Lines(ReadFile(fs::path(HANGAR_TEST_FIXTURES) / "fuzz-seeds" / "cli" / c.file));
+    const Outcome run = Hangar(args);
+    EXPECT_EQ(run.exitCode, 2) << c.file;
+    EXPECT_THAT(run.err, HasSubstr(c.named)) << c.file;
   }
 }
 
@@ -452,6 +492,33 @@ TEST_F(RunnerTest, PrefsRoundTripAndRefusals) {
   const Outcome empty = prefs({"list"});
   EXPECT_EQ(empty.exitCode, 0);
   EXPECT_THAT(empty.out, IsEmpty());
+}
+
+TEST_F(RunnerTest, PrefsReportsAWriteBeyondTheFileSizeLimit) {
+  const std::string profile = Path("profile").string();
+  ASSERT_EQ(Hangar({"prefs", "--profile", profile, "set", "Level2Lock", "1"}).exitCode, 0);
+  // The limit holds for every file the process writes: its messages come through a pipe.
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlimit none{0, 0};
+    if (dup2(pipeFds[1], 2) < 0 || setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(126);
+    execl(HANGAR_BINARY, HANGAR_BINARY, "prefs", "--profile", profile.c_str(), "set", "Level3Lock", "1", nullptr);
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  close(pipeFds[1]);
+  std::string err;
+  char buffer[256];
+  for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<size_t>(got));
+  close(pipeFds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+  EXPECT_THAT(err, HasSubstr("could not save"));
+  EXPECT_THAT(err, HasSubstr("(write: File too large)"));
+  EXPECT_EQ(Hangar({"prefs", "--profile", profile, "list"}).out, "Level2Lock 1\n");
 }
 
 TEST_F(RunnerTest, LintPrintsOneLinePerFault) {

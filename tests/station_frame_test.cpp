@@ -286,6 +286,7 @@ TEST(UnknownStation, ReportsItselfAndStartsNothing) {
     world.SetEventSink([&faults](double, EventKind kind, const std::string& text) {
       if (kind == EventKind::Fault) faults.push_back(text);
     });
+    world.CreateObject("Main Camera").AddCamera();
     auto& script = static_cast<TableStation&>(
         world.CreateObject("stray").AddComponent(std::make_unique<TableStation>(station)));
     world.Frame(kFrame);

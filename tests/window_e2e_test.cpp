@@ -653,6 +653,23 @@ TEST(WindowPng, TooFewPixelsAreRefusedWithTheReason) {
 
 // ---------------------------------------------------------------- the executable
 
+struct PngSize {
+  png_uint_32 width, height;
+};
+
+// The size of a PNG file as libpng reads it; none (with the reason in the test log) when it is no PNG file.
+std::optional<PngSize> SizeOfPng(const fs::path& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) {
+    ADD_FAILURE() << file << ": " << image.message;
+    return std::nullopt;
+  }
+  const PngSize size{image.width, image.height};
+  png_image_free(&image);
+  return size;
+}
+
 std::vector<std::string> ReadLines(const fs::path& file) {
   std::ifstream in(file);
   std::vector<std::string> lines;
@@ -745,18 +762,28 @@ TEST_F(WindowProgram, ScreenshotsArePicturesOfEachSceneAsked) {
   ASSERT_TRUE(run.started());
   ASSERT_EQ(run.Wait(120), 0) << Joined(ReadLines(Path("screenshot.err")));
   for (const char* name : {"scene-0.png", "scene-2.png"}) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, (Path("shots") / name).c_str())) << name << ": " << image.message;
-    EXPECT_EQ(image.width, 1280u) << name;
-    EXPECT_EQ(image.height, 720u) << name;
-    png_image_free(&image);
+    const std::optional<PngSize> size = SizeOfPng(Path("shots") / name);
+    ASSERT_TRUE(size) << name;
+    EXPECT_EQ(size->width, 1280u) << name;
+    EXPECT_EQ(size->height, 720u) << name;
   }
   EXPECT_FALSE(fs::exists(Path("shots") / "scene-1.png"));
 
   Child missing({HANGAR_BINARY, "--screenshot", Path("shots").string(), "--scene", "999"}, {}, Path("missing"));
   EXPECT_EQ(missing.Wait(120), 2);
   EXPECT_NE(Joined(ReadLines(Path("missing.err"))).find("no scene file for build index 999"), std::string::npos);
+}
+
+TEST_F(WindowProgram, TheLargestLabelsAndBurstsTheContentAcceptsAreDrawn) {
+  // The longest, tallest label, also scaled far up and turned, and the largest burst.
+  const std::string content = (fs::path(HANGAR_TEST_FIXTURES) / "window" / "largest").string();
+  Child run({HANGAR_BINARY, "--content", content, "--screenshot", Path("shots").string(), "--scene", "0", "--scene",
+             "1", "--scene", "2", "--scene", "3", "--seconds", "0.5"},
+            {}, Path("largest"));
+  ASSERT_TRUE(run.started());
+  ASSERT_EQ(run.Wait(120), 0) << Joined(ReadLines(Path("largest.err")));
+  for (const char* name : {"scene-0.png", "scene-1.png", "scene-2.png", "scene-3.png"})
+    EXPECT_TRUE(SizeOfPng(Path("shots") / name)) << name;
 }
 
 // The real window on a private X server, driven by xdotool as a player would.

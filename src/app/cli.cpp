@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -51,42 +52,65 @@ struct PrefsParsed {
   std::string key, value;
 };
 
-// A finite number of seconds, 0 or more.
+// A year of game time: far more than any run needs, and a run that ends.
+constexpr double kMaxSeconds = 365.0 * 24 * 3600;
+
+// Seconds from 0 to kMaxSeconds.
 const CLI::Validator kSeconds(
     [](std::string& text) -> std::string {
       double value = 0;
       const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
-      if (fault != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
-        return "expected seconds, 0 or more, not \"" + text + "\"";
+      if (fault != std::errc() || end != text.data() + text.size() || !(value >= 0 && value <= kMaxSeconds))
+        return "expected seconds from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)) + ", not \"" + text +
+               "\"";
       return "";
     },
     "");
+
+// Whole numbers on the command line are decimal: "010" is ten, and "0x10" is no number. The
+// text is handed on without its leading zeros, which the option's own reader would take as octal.
+const CLI::Validator kDecimal(
+    [](std::string& text) -> std::string {
+      if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return "expected a decimal whole number, not \"" + text + "\"";
+      text.erase(0, std::min(text.find_first_not_of('0'), text.size() - 1));
+      return "";
+    },
+    "");
+
+// A path, which an empty text is not (it must not quietly fall back to a default).
+const CLI::Validator kPath(
+    [](std::string& text) -> std::string { return text.empty() ? "expected a path, not an empty text" : ""; }, "");
 
 void AddMainOptions(CLI::App& app, Parsed& p) {
   CLI::Option* headless = app.add_flag("--headless", p.headless, "run without a window at a fixed frame rate");
   app.add_option("--scene", p.scenes, "start at build index N (default 0); with --screenshot, repeat for each scene")
       ->type_name("N")
       ->allow_extra_args(false)
+      ->transform(kDecimal)
       ->check(CLI::Range(0, std::numeric_limits<int>::max()));
   app.add_option("--profile", p.profile,
                  "preference folder (default: the player's data folder; with --headless a fresh temporary folder)")
-      ->type_name("DIR");
-  app.add_option("--seed", p.seed, "random seed (default 1)")->type_name("S");
+      ->type_name("DIR")
+      ->check(kPath);
+  app.add_option("--seed", p.seed, "random seed (default 1)")->type_name("S")->transform(kDecimal);
   CLI::Option* online = app.add_flag("--online", p.online, "the game sees an internet connection");
   CLI::Option* offline = app.add_flag("--offline", p.offline, "the game sees no internet connection (the default)");
   online->excludes(offline);
-  app.add_option("--content", p.content, "content folder (default: the built-in one)")->type_name("DIR");
+  app.add_option("--content", p.content, "content folder (default: the built-in one)")->type_name("DIR")->check(kPath);
 
   p.secondsGiven = app.add_option("--seconds", p.seconds, "stop after T seconds of game time (default 60 without --autoplay)")
       ->type_name("T")
       ->check(kSeconds);
   app.add_option("--fps", p.fps, "frames per second of game time (default 60)")
       ->type_name("N")
+      ->transform(kDecimal)
       ->check(CLI::Range(1, 1000))
       ->needs(headless);
   CLI::Option* autoplay = app.add_flag("--autoplay", p.autoplay, "a built-in player plays on from the start scene");
   app.add_option("--script", p.script, "timed input from FILE (see below)")
       ->type_name("FILE")
+      ->check(kPath)
       ->needs(headless)
       ->excludes(autoplay);
   app.add_flag("--trace", p.trace, "print every event as `t=<seconds> <kind> <text>`")->needs(headless);
@@ -96,11 +120,14 @@ void AddMainOptions(CLI::App& app, Parsed& p) {
   app.add_option("--screenshot", p.screenshot,
                  "render each scene's first 3 s (or --seconds T, played with --autoplay) to PNG files in DIR")
       ->type_name("DIR")
+      ->check(kPath)
       ->excludes(headless);
 }
 
 void AddPrefsCommands(CLI::App& prefs, PrefsParsed& p) {
-  prefs.add_option("--profile", p.profile, "preference folder (default: the player's data folder)")->type_name("DIR");
+  prefs.add_option("--profile", p.profile, "preference folder (default: the player's data folder)")
+      ->type_name("DIR")
+      ->check(kPath);
   prefs.require_subcommand(1);
   prefs.footer("Give one of: list, get KEY, set KEY VALUE, reset.");
   prefs.add_subcommand("list", "print every key and value")->fallthrough();
@@ -190,7 +217,7 @@ Command ParseCommandLine(int argc, const char* const argv[], std::ostream& out, 
   AddPrefsCommands(*prefs, prefsParsed);
   std::string lintContent = HANGAR_CONTENT_DIR;
   CLI::App* lint = app.add_subcommand("lint", "check every content file");
-  lint->add_option("--content", lintContent, "content folder (default: the built-in one)")->type_name("DIR");
+  lint->add_option("--content", lintContent, "content folder (default: the built-in one)")->type_name("DIR")->check(kPath);
   app.footer(kFooter);   // after the subcommands, which would copy it
 
   try {

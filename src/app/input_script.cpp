@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -49,7 +51,24 @@ std::optional<double> ParseNumber(std::string_view word) {
   return value;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// A word of the line for a message: at most kQuotedLength bytes, unprintable bytes and quotes
+// escaped, so a bad line cannot flood the terminal or write control codes to it.
+std::string Quoted(std::string_view text) {
+  constexpr size_t kQuotedLength = 40;
+  std::string quoted = "\"";
+  for (size_t i = 0; i < text.size() && i < kQuotedLength; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte >= 0x7f || byte == '"' || byte == '\\') {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      quoted += escaped;
+    } else {
+      quoted += static_cast<char>(byte);
+    }
+  }
+  if (text.size() > kQuotedLength) quoted += "...";
+  return quoted + "\"";
+}
 
 class LineParser {
  public:
@@ -102,7 +121,9 @@ class LineParser {
       const std::string_view word = NextWord(rest_);
       const std::optional<double> value = ParseNumber(word);
       if (word.empty()) return std::string(verb) + " needs " + std::string(what);
-      if (!value) return std::string(verb) + ": bad number " + Quoted(word);
+      // A world point is a pair of floats: a number beyond their range would become infinity.
+      if (!value || std::fabs(*value) > std::numeric_limits<float>::max())
+        return std::string(verb) + ": bad number " + Quoted(word);
       *axis = static_cast<float>(*value);
     }
     return std::nullopt;

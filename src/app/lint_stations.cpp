@@ -24,10 +24,31 @@ bool HostsScript(const SceneContent& scene, std::string_view script) {
 void CheckNames(const SceneContent& scene, const std::string& object, const std::string& who,
                 const std::vector<NameUse>& uses, std::vector<std::string>& faults) {
   for (const NameUse& use : uses)
-    for (const std::string& name : use.Expand())
-      if (scene.Find(name) < 0)
+    for (const std::string& name : use.Expand()) {
+      const int found = scene.Find(name);
+      if (found < 0) {
         faults.push_back(ContentError{scene.path, object, "", who + " uses \"" + name + "\", which the scene lacks"}
                              .ToString());
+      } else if (auto fault = PartsFault(who, name, use.needs, scene.objects[static_cast<size_t>(found)].parts())) {
+        faults.push_back(ContentError{scene.path, object, "", *fault}.ToString());
+      }
+    }
+}
+
+// What the world checks when it starts the component: the parts its class needs on its own
+// object and in the scene.
+void CheckNeeds(const SceneContent& scene, const ObjectContent& object, const ClassInfo& info,
+                std::vector<std::string>& faults) {
+  const std::string who(info.name);
+  if (auto fault = PartsFault(who, object.name, info.AllNeeds(), object.parts()))
+    faults.push_back(ContentError{scene.path, object.name, "", *fault}.ToString());
+  const PartSet sceneNeeds = info.AllSceneNeeds();
+  if (sceneNeeds.empty()) return;
+  for (const ObjectContent& other : scene.objects)
+    if (other.parts().Holds(sceneNeeds)) return;
+  faults.push_back(
+      ContentError{scene.path, object.name, "", who + ": the scene has no object with a " + PartNames(sceneNeeds)}
+          .ToString());
 }
 
 // The places a tool puts its drop hint arrow over the objects of the scene
@@ -77,8 +98,10 @@ std::vector<std::string> LintStationScenes(const ContentLibrary& library, std::s
   for (int index : library.BuildIndices()) {
     const SceneContent& scene = *library.Scene(index);
     for (const ObjectContent& object : scene.objects)
-      for (const ComponentContent& component : object.components)
+      for (const ComponentContent& component : object.components) {
+        CheckNeeds(scene, object, *component.info, faults);
         CheckNames(scene, object.name, std::string(component.info->name), component.info->AllUses(), faults);
+      }
     for (const StationDragTool& tool : tools) {
       if (!HostsScript(scene, tool.script)) continue;
       const ClassInfo& info = tool.info();

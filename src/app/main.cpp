@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -39,6 +40,9 @@ int RunWindowProgram(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past the file size limit a write fails with EFBIG, and the preference store reports it,
+  // instead of the signal killing the game with no word.
+  std::signal(SIGXFSZ, SIG_IGN);
   const hangar::app::Command command = hangar::app::ParseCommandLine(argc, argv, std::cout, std::cerr);
 #ifdef HANGAR_WINDOW_PROGRAM
   if (std::holds_alternative<hangar::app::WindowOptions>(command)) return RunWindowProgram(argc, argv);

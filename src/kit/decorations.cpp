@@ -10,12 +10,6 @@ void TurnAboutZ(Object& object, float degrees) {
   object.SetLocalEuler(euler);
 }
 
-void RequireSprite(const Component& component) {
-  if (!component.object().sprite())
-    component.world().ContentFault(std::string(component.info().name) + ": object \"" + component.object().name() +
-                                   "\" has no sprite to blink");
-}
-
 }  // namespace
 
 void ButtonEffect::Start() {
@@ -41,7 +35,6 @@ void Rotation::Start() {
 }
 
 void ReadyEffect::Start() {
-  RequireSprite(*this);
   Cycle();
 }
 
@@ -56,7 +49,6 @@ void ReadyEffect::Cycle() {
 }
 
 void BlinkEffect::Start() {
-  RequireSprite(*this);
   Cycle();
 }
 
@@ -75,7 +67,8 @@ HANGAR_CLASS_INFO(ScaleBtnEffect);
 HANGAR_CLASS_INFO(ArrowEffect);
 HANGAR_CLASS_INFO(LoopRotate);
 HANGAR_CLASS_INFO(Rotation);
-HANGAR_CLASS_INFO(ReadyEffect);
-HANGAR_CLASS_INFO(BlinkEffect);
+// The world reports a missing sprite when it starts them.
+HANGAR_CLASS_INFO(ReadyEffect, .needs = Part::Sprite);
+HANGAR_CLASS_INFO(BlinkEffect, .needs = Part::Sprite);
 
 }  // namespace hangar

@@ -57,7 +57,8 @@ void RotateAxix::OnPointerDrag(const PointerEvent& event) {
 }
 
 HANGAR_CLASS_INFO(Drag, .steps = {}, .fields = {HANGAR_FIELD(Drag, screenPoint)}, .uses = {});
-HANGAR_CLASS_INFO(DragMixIngredients, .steps = {}, .fields = {}, .uses = {{"Arrow"}}, .base = &Drag::Info);
+HANGAR_CLASS_INFO(DragMixIngredients, .steps = {}, .fields = {}, .uses = {{.name = "Arrow", .needs = Part::Sprite}},
+                  .base = &Drag::Info);
 HANGAR_CLASS_INFO(RotateAxix);
 
 }  // namespace hangar

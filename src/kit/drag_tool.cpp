@@ -13,14 +13,8 @@ std::string_view ArrowObjectName(HintArrow direction) {
 }
 
 void DragTool::Start() {
-  const std::string prefix = std::string(info().name) + ": object \"" + object().name() + "\" has no ";
-  if (!object().collider()) world().ContentFault(prefix + "box collider to drag it by");
   pos = object().WorldPosition();
-  if (const Sprite* sprite = object().sprite()) {
-    sortOrder = sprite->sortingOrder;
-  } else {
-    world().ContentFault(prefix + "sprite");
-  }
+  if (const Sprite* sprite = object().sprite()) sortOrder = sprite->sortingOrder;
 }
 
 void DragTool::downArrow(float pX, float pY) { PlaceArrow(HintArrow::Down, pX, pY); }

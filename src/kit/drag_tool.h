@@ -71,7 +71,8 @@ class DragTool : public Draggable {
 
 }  // namespace hangar
 
-// The class table of a drag tool: no steps or fields, and the scene-object
-// names its traits rely on.
-#define HANGAR_DRAG_TOOL_INFO(Class, traits) \
-  HANGAR_CLASS_INFO(Class, .steps = {}, .fields = {}, .uses = (traits).Uses())
+// The class table of a drag tool: no steps or fields, the scene-object names its
+// traits rely on, and a sprite and a box collider to drag it by on its own object.
+#define HANGAR_DRAG_TOOL_INFO(Class, traits)                                                  \
+  HANGAR_CLASS_INFO(Class, .steps = {}, .fields = {}, .uses = (traits).Uses(), .base = nullptr, \
+                    .needs = ::hangar::Part::Sprite | ::hangar::Part::Collider)

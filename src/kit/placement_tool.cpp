@@ -9,12 +9,16 @@ constexpr float kMarkerHintAlpha = 0.3f;
 }  // namespace
 
 std::vector<NameUse> PlacementToolTraits::Uses() const {
-  std::vector<NameUse> uses{{parts.prefix, parts.first, parts.last}, {"click"}, {"Arrow"}, {script}};
-  for (int k = parts.first; k <= parts.last; ++k) uses.push_back({Numbered(parts.prefix, k) + "a"});
-  if (!tool_arrow.empty()) uses.push_back({tool_arrow});
+  std::vector<NameUse> uses{{parts.prefix, parts.first, parts.last},
+                            {.name = "click", .needs = Part::Audio},
+                            {.name = "Arrow", .needs = Part::Sprite},
+                            {script}};
+  for (int k = parts.first; k <= parts.last; ++k)
+    uses.push_back({.name = Numbered(parts.prefix, k) + "a", .needs = Part::Sprite});
+  if (!tool_arrow.empty()) uses.push_back({.name = tool_arrow, .needs = Part::Sprite});
   for (const Greeting& g : greetings) {
-    uses.push_back({g.sound});
-    uses.push_back({g.particles});
+    uses.push_back({.name = g.sound, .needs = Part::Audio});
+    uses.push_back({.name = g.particles, .needs = Part::Particles});
   }
   return uses;
 }

@@ -31,11 +31,7 @@ void ScrollScript::Update() {
 }
 
 void bgScrollling::Start() {
-  if (const Sprite* sprite = object().sprite()) {
-    savedOffset = sprite->textureOffset;
-  } else {
-    world().ContentFault("bgScrollling: object \"" + object().name() + "\" has no sprite to scroll");
-  }
+  if (const Sprite* sprite = object().sprite()) savedOffset = sprite->textureOffset;
   if (Object* collision = Find("collision")) {
     if (ParticleEffect* effect = collision->particles()) {
       effect->sortingOrder = 50;
@@ -59,6 +55,7 @@ void bgScrollling::OnDisable() {
 
 HANGAR_CLASS_INFO(ScrollScript, .steps = {}, .fields = {HANGAR_FIELD(ScrollScript, speed), HANGAR_FIELD(ScrollScript, direction)},
                   .uses = {});
-HANGAR_CLASS_INFO(bgScrollling, .steps = {}, .fields = {HANGAR_FIELD(bgScrollling, speed)}, .uses = {{"collision"}});
+HANGAR_CLASS_INFO(bgScrollling, .steps = {}, .fields = {HANGAR_FIELD(bgScrollling, speed)}, .uses = {{.name = "collision", .needs = Part::Particles}},
+                  .needs = Part::Sprite);
 
 }  // namespace hangar

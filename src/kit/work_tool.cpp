@@ -34,8 +34,11 @@ std::optional<Vec2> DropArrowPoint(const DropArrow& arrow, int counterValue, con
 }
 
 std::vector<NameUse> WorkToolTraits::Uses() const {
-  std::vector<NameUse> uses{UseOf(acts_on), {"click"}, {std::string(ArrowObjectName(press_arrow))}, {script}};
-  if (!tool_arrow.empty()) uses.push_back({tool_arrow});
+  std::vector<NameUse> uses{UseOf(acts_on),
+                            {.name = "click", .needs = Part::Audio},
+                            {.name = std::string(ArrowObjectName(press_arrow)), .needs = Part::Sprite},
+                            {script}};
+  if (!tool_arrow.empty()) uses.push_back({.name = tool_arrow, .needs = Part::Sprite});
   if (const auto* over = std::get_if<ArrowOver>(&drop_arrow)) uses.push_back({over->name});
   if (const auto* counted = std::get_if<ArrowOverCounted>(&drop_arrow))
     uses.push_back({counted->prefix, counted->first, counted->last});

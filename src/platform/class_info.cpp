@@ -34,6 +34,19 @@ std::vector<NameUse> ClassInfo::AllUses() const {
   return uses;
 }
 
+PartSet ClassInfo::AllNeeds() const {
+  PartSet needs;
+  for (const ClassInfo* c = this; c; c = c->parts.base ? &c->parts.base() : nullptr) needs = needs | c->parts.needs;
+  return needs;
+}
+
+PartSet ClassInfo::AllSceneNeeds() const {
+  PartSet needs;
+  for (const ClassInfo* c = this; c; c = c->parts.base ? &c->parts.base() : nullptr)
+    needs = needs | c->parts.sceneNeeds;
+  return needs;
+}
+
 void ComponentRegistry::Add(const ClassInfo& info) { classes_[std::string(info.name)] = &info; }
 
 const ClassInfo* ComponentRegistry::Find(std::string_view name) const {

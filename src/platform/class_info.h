@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/part_set.h"
 
 namespace hangar {
 
@@ -50,10 +51,13 @@ struct FieldEntry {
 };
 
 // A scene-object name a class uses: a fixed name, or a prefix followed by each
-// number first..last ("balti" 1..6 gives "balti1" .. "balti6").
+// number first..last ("balti" 1..6 gives "balti1" .. "balti6"), and the parts the
+// class needs on it (a sprite for an object it shows or hides, an audio source for
+// a sound it plays).
 struct NameUse {
   std::string name;
   int first = 0, last = -1;               // last < first: a fixed name
+  PartSet needs = {};
   std::vector<std::string> Expand() const;
 };
 
@@ -61,7 +65,9 @@ struct ClassInfoParts {
   std::vector<StepEntry> steps = {};
   std::vector<FieldEntry> fields = {};
   std::vector<NameUse> uses = {};
-  const struct ClassInfo& (*base)() = nullptr;   // steps, fields and uses are inherited from it
+  const struct ClassInfo& (*base)() = nullptr;   // steps, fields, uses and needs are inherited from it
+  PartSet needs = {};                            // parts the class needs on its own object
+  PartSet sceneNeeds = {};                       // parts one object of its scene must carry
 };
 
 struct ClassInfo {
@@ -72,6 +78,8 @@ struct ClassInfo {
   const StepEntry* FindStep(std::string_view step) const;
   const FieldEntry* FindField(std::string_view field) const;
   std::vector<NameUse> AllUses() const;
+  PartSet AllNeeds() const;
+  PartSet AllSceneNeeds() const;
 };
 
 namespace detail {

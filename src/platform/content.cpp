@@ -14,13 +14,26 @@ std::string ContentError::ToString() const {
   return text + ": " + message;
 }
 
+PartSet ObjectContent::parts() const {
+  PartSet held;
+  if (sprite) held = held | Part::Sprite;
+  if (collider) held = held | Part::Collider;
+  if (audio) held = held | Part::Audio;
+  if (particles) held = held | Part::Particles;
+  if (path) held = held | Part::Path;
+  if (camera) held = held | Part::Camera;
+  if (animation) held = held | Part::Animation;
+  return held;
+}
+
 // ---------------------------------------------------------------- settings
 
 std::variant<Settings, std::vector<ContentError>> Settings::Parse(const std::filesystem::path& file) {
   Settings settings;
   settings.file_ = file.string();
+  // Missing means nothing there at all: a link that leads nowhere is a fault, not empty settings.
   std::error_code ignored;
-  if (!std::filesystem::exists(file, ignored)) return settings;
+  if (std::filesystem::symlink_status(file, ignored).type() == std::filesystem::file_type::not_found) return settings;
 
   std::vector<ContentError> errors;
   const content::Json root = content::ReadJsonFile(file, errors);
@@ -91,8 +104,9 @@ std::variant<ContentLibrary, std::vector<ContentError>> ContentLibrary::Load(con
   const std::filesystem::path scenesDir = contentDir / "scenes";
   std::error_code failure;
   std::vector<std::filesystem::path> files;
+  // Every *.json entry is a scene file; what is not a regular file is refused when it is read.
   for (const auto& entry : std::filesystem::directory_iterator(scenesDir, failure))
-    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
   if (failure) errors.push_back({scenesDir.string(), "", "", "cannot read the folder: " + failure.message()});
   std::sort(files.begin(), files.end());
 

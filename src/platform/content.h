@@ -95,6 +95,7 @@ struct ObjectContent {
   std::optional<Camera> camera;
   std::optional<Path> path;
   std::vector<ComponentContent> components;
+  PartSet parts() const;  // the parts above that the object carries
 };
 
 struct SceneContent {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -17,12 +18,18 @@ namespace hangar::content {
 // Objects keep their keys in file order: art frames are numbered in that order.
 using Json = nlohmann::ordered_json;
 
+// Limits of every content file (docs/content-format.md).
+inline constexpr size_t kMaxJsonDepth = 32;                  // levels of nested objects and lists
+inline constexpr uintmax_t kMaxJsonFileSize = 4u << 20;      // bytes
+
 // "sprite" + "color" -> "sprite.color"; "" + "name" -> "name".
 std::string Join(std::string_view prefix, std::string_view key);
 std::string Indexed(std::string_view prefix, size_t index);  // "path" + 2 -> "path[2]"
 
 // Reads a whole file and parses it; on failure records the error (with the line
-// and column of bad JSON) and returns a discarded value.
+// and column of bad JSON) and returns a discarded value. Refused as well: what is
+// not a regular file, a file larger than kMaxJsonFileSize, nesting deeper than
+// kMaxJsonDepth, and a key given twice in one object (each one reported).
 Json ReadJsonFile(const std::filesystem::path& file, std::vector<ContentError>& errors);
 
 class Reader {
@@ -32,7 +39,7 @@ class Reader {
   // The object that following errors belong to ("" for none).
   void SetObject(std::string object) { object_ = std::move(object); }
   void Error(std::string field, std::string message);
-  // "expected <what>, found <the value as written, shortened>"
+  // "expected <what>, found <the value as written, shortened to a few dozen characters>"
   void TypeError(std::string_view field, std::string_view expected, const Json& found);
   size_t errorCount() const { return errors_->size(); }
   const std::string& file() const { return file_; }
@@ -42,10 +49,12 @@ class Reader {
   static const Json* Member(const Json& object, std::string_view key);
 
   bool Int(const Json& value, std::string_view field, int32_t& out);
+  // A number in the float range.
   bool Float(const Json& value, std::string_view field, float& out);
   bool Bool(const Json& value, std::string_view field, bool& out);
   bool String(const Json& value, std::string_view field, std::string& out);
   bool StringList(const Json& value, std::string_view field, std::vector<std::string>& out);
+  // Vectors of numbers in the float range; a colour's are from 0 to 1.
   bool ReadVec2(const Json& value, std::string_view field, Vec2& out);
   bool ReadVec3(const Json& value, std::string_view field, Vec3& out);  // 2 numbers keep out.z
   bool ReadColor(const Json& value, std::string_view field, Color& out);
@@ -54,7 +63,8 @@ class Reader {
   bool FloatIn(const Json& value, std::string_view field, float low, float high, float& out);
 
  private:
-  bool Numbers(const Json& value, std::string_view field, size_t least, size_t most, float* out);
+  bool Numbers(const Json& value, std::string_view field, size_t least, size_t most, float* out,
+               double low = -std::numeric_limits<float>::max(), double high = std::numeric_limits<float>::max());
   std::string file_;
   std::string object_;
   std::vector<ContentError>* errors_;

@@ -15,6 +15,13 @@ using content::Indexed;
 using content::Join;
 using content::Json;
 
+// Limits of the scene format (docs/content-format.md): what one frame can draw stays bounded.
+constexpr size_t kMaxTextLength = 100;   // bytes of a text label
+constexpr float kMaxTextHeight = 10;     // world units: the height of the view
+constexpr float kMaxShapeSize = 1000;    // world units, for sizes, corner radii and outline widths
+constexpr int32_t kMaxParticles = 500;   // dots of one burst
+constexpr float kMaxParticleSpeed = 100; // world units per second
+
 // An object field whose name is resolved once every object of the file is known.
 struct PendingReference {
   size_t object;
@@ -120,9 +127,9 @@ class SceneParser {
                                             : !read_.Keys(body, bodyField, {"center", "size"}))
           break;
         if (const Json* v = Reader::Member(body, "center")) read_.ReadVec2(*v, Join(bodyField, "center"), shape.center);
-        if (const Json* v = Reader::Member(body, "size")) read_.ReadVec2(*v, Join(bodyField, "size"), shape.size);
+        if (const Json* v = Reader::Member(body, "size")) ReadSize(*v, Join(bodyField, "size"), shape.size);
         if (const Json* v = Reader::Member(body, "radius"))
-          read_.FloatIn(*v, Join(bodyField, "radius"), 0, 1000, shape.cornerRadius);
+          read_.FloatIn(*v, Join(bodyField, "radius"), 0, kMaxShapeSize, shape.cornerRadius);
         break;
       case Shape::Kind::Polygon:
         read_.Keys(value, field, {kindKey, "fill", "outline", "width"});
@@ -135,17 +142,33 @@ class SceneParser {
         break;
       case Shape::Kind::Text:
         read_.Keys(value, field, {kindKey, "center", "height", "fill", "outline", "width"});
-        read_.String(body, bodyField, shape.text);
+        if (read_.String(body, bodyField, shape.text) && shape.text.size() > kMaxTextLength) {
+          read_.Error(bodyField, "a label has at most " + std::to_string(kMaxTextLength) + " bytes, this one " +
+                                     std::to_string(shape.text.size()));
+          shape.text.clear();
+        }
         if (const Json* v = Reader::Member(value, "center")) read_.ReadVec2(*v, Join(field, "center"), shape.center);
         if (const Json* v = Reader::Member(value, "height"))
-          read_.FloatIn(*v, Join(field, "height"), 0, 1000, shape.size.y);
+          read_.FloatIn(*v, Join(field, "height"), 0, kMaxTextHeight, shape.size.y);
         break;
     }
     if (const Json* v = Reader::Member(value, "fill")) read_.ReadColor(*v, Join(field, "fill"), shape.fill);
     if (const Json* v = Reader::Member(value, "outline")) read_.ReadColor(*v, Join(field, "outline"), shape.outline);
     if (const Json* v = Reader::Member(value, "width"))
-      read_.FloatIn(*v, Join(field, "width"), 0, 1000, shape.outlineWidth);
+      read_.FloatIn(*v, Join(field, "width"), 0, kMaxShapeSize, shape.outlineWidth);
     return shape;
+  }
+
+  // A width and a height, each from 0 to kMaxShapeSize.
+  void ReadSize(const Json& value, const std::string& field, Vec2& out) {
+    Vec2 size;
+    if (!read_.ReadVec2(value, field, size)) return;
+    if (size.x < 0 || size.y < 0 || size.x > kMaxShapeSize || size.y > kMaxShapeSize) {
+      read_.TypeError(field, "a width and a height from 0 to " + std::to_string(static_cast<int>(kMaxShapeSize)),
+                      value);
+      return;
+    }
+    out = size;
   }
 
   void ParsePoints(const Json& value, const std::string& field, size_t least, std::vector<Vec2>& out) {
@@ -308,9 +331,11 @@ class SceneParser {
     if (!read_.Keys(value, "particles", {"color", "count", "speed", "duration", "loop", "playOnAwake", "order"}))
       return;
     if (const Json* v = Reader::Member(value, "color")) read_.ReadColor(*v, "particles.color", p.startColor);
-    if (const Json* v = Reader::Member(value, "count"); v && read_.Int(*v, "particles.count", p.count) && p.count < 0)
-      read_.Error("particles.count", "expected a count of 0 or more");
-    if (const Json* v = Reader::Member(value, "speed")) read_.Float(*v, "particles.speed", p.speed);
+    if (const Json* v = Reader::Member(value, "count");
+        v && read_.Int(*v, "particles.count", p.count) && (p.count < 0 || p.count > kMaxParticles))
+      read_.Error("particles.count", "expected a count from 0 to " + std::to_string(kMaxParticles));
+    if (const Json* v = Reader::Member(value, "speed"))
+      read_.FloatIn(*v, "particles.speed", 0, kMaxParticleSpeed, p.speed);
     if (const Json* v = Reader::Member(value, "duration"))
       read_.NumberIn(*v, "particles.duration", 0.001, 3600, p.duration);
     if (const Json* v = Reader::Member(value, "loop")) read_.Bool(*v, "particles.loop", p.loop);

@@ -82,6 +82,18 @@ BoxCollider& Object::AddCollider() { return collider_ ? *collider_ : collider_.e
 Camera& Object::AddCamera() { return camera_ ? *camera_ : camera_.emplace(); }
 Path& Object::AddPath() { return path_ ? *path_ : path_.emplace(); }
 
+PartSet Object::parts() const {
+  PartSet held;
+  if (sprite_) held = held | Part::Sprite;
+  if (collider_) held = held | Part::Collider;
+  if (audio_) held = held | Part::Audio;
+  if (particles_) held = held | Part::Particles;
+  if (path_) held = held | Part::Path;
+  if (camera_) held = held | Part::Camera;
+  if (animation_) held = held | Part::Animation;
+  return held;
+}
+
 AudioSource& Object::AddAudio() {
   if (!audio_) {
     audio_ = std::make_unique<AudioSource>();

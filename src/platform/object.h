@@ -75,6 +75,7 @@ class Object {
   Path* path() { return path_ ? &*path_ : nullptr; }
   const Path* path() const { return path_ ? &*path_ : nullptr; }
   Path& AddPath();
+  PartSet parts() const;   // the parts above that the object carries
 
   // Components, in attach order.
   template <class T> T& Add() { return static_cast<T&>(AddComponent(std::make_unique<T>())); }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -22,6 +23,9 @@ namespace {
 //   end <count> <crc32>        CRC-32 of every byte before this line, 8 lowercase hex digits
 constexpr std::string_view kFileName = "prefs.txt";
 constexpr std::string_view kTempName = "prefs.txt.tmp";
+constexpr std::string_view kLockName = "prefs.txt.lock";
+// A real store holds a few dozen short lines; anything near this size is not one.
+constexpr size_t kMaxFileSize = size_t{1} << 20;
 constexpr std::string_view kHeaderLine = "little-hangar-prefs 1";
 constexpr std::string_view kTrailerWord = "end";
 constexpr size_t kMaxKeyLength = 64;
@@ -127,25 +131,45 @@ std::string ErrorText(int error) {
   return std::error_code(error, std::generic_category()).message();
 }
 
-// Reads the whole file. Returns the errno of the failure, 0 on success.
-int ReadFile(const std::filesystem::path& path, std::string& content) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  char buffer[4096];
-  int error = 0;
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got > 0) {
-      content.append(buffer, static_cast<size_t>(got));
-    } else if (got == 0) {
-      break;
-    } else if (errno != EINTR) {
-      error = errno;
-      break;
+struct ReadResult {
+  bool missing = false;
+  std::string fault;  // why the file cannot be a store; empty when it was read
+};
+
+// Reads the whole file, when it is a regular file of at most kMaxFileSize bytes. Opening does
+// not wait (a FIFO), and nothing but a regular file is read (a link to a device).
+ReadResult ReadFile(const std::filesystem::path& path, std::string& content) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return {true, {}};
+    return {false, "unreadable: " + ErrorText(errno)};
+  }
+  ReadResult result;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    result.fault = "unreadable: " + ErrorText(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    result.fault = "not a regular file";
+  } else {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got > 0) {
+        content.append(buffer, static_cast<size_t>(got));
+        if (content.size() > kMaxFileSize) {
+          result.fault = "larger than " + std::to_string(kMaxFileSize) + " bytes";
+          break;
+        }
+      } else if (got == 0) {
+        break;
+      } else if (errno != EINTR) {
+        result.fault = "unreadable: " + ErrorText(errno);
+        break;
+      }
     }
   }
   ::close(fd);
-  return error;
+  return result;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -185,6 +209,17 @@ std::optional<SaveFailure> ReplaceFile(int dir, const std::string& temp, const s
   return failure;
 }
 
+// Replaces the store file in `folder` with `values`: written, synced, renamed, and the folder synced.
+std::optional<SaveFailure> SaveValues(const std::filesystem::path& folder, const PrefStore::Values& values) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return SaveFailure{"open folder", errno};
+  std::optional<SaveFailure> failure =
+      ReplaceFile(dir, std::string{kTempName}, std::string{kFileName}, Serialize(values));
+  if (!failure && ::fsync(dir) != 0) failure = SaveFailure{"sync folder", errno};
+  ::close(dir);
+  return failure;
+}
+
 // Renames `from` to `to` only when `to` does not exist yet. Returns the errno, 0 on success.
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
@@ -194,6 +229,37 @@ int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
   if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) return EEXIST;
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
+
+// Holds the store's lock file locked for as long as it lives. Readers and writers take it around
+// the whole read, merge and write, so no writer's change is lost to another's older copy. The lock
+// goes with the descriptor, also when a writer dies.
+class StoreLock {
+ public:
+  explicit StoreLock(const std::filesystem::path& file)
+      : fd_(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644)) {
+    if (fd_ < 0) {
+      error_ = errno;
+      return;
+    }
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      // A file system without locks still gets the atomic rename.
+      if (errno != ENOLCK && errno != EOPNOTSUPP) error_ = errno;
+      break;
+    }
+  }
+  StoreLock(const StoreLock&) = delete;
+  StoreLock& operator=(const StoreLock&) = delete;
+  ~StoreLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // 0 when the lock is held, else the errno of the failure.
+  int error() const { return error_; }
+
+ private:
+  int fd_;
+  int error_ = 0;
+};
 
 }  // namespace
 
@@ -230,23 +296,30 @@ PrefStore::PrefStore(std::filesystem::path folder, LogFn log)
          "), starting empty");
     return;
   }
-  Load();
+  Reload();
 }
 
-void PrefStore::Load() {
+void PrefStore::Reload() {
+  // A read-only folder may hold no lock file: the rename keeps a read whole all the same.
+  const StoreLock lock(folder_ / kLockName);
+  values_ = ReadLocked();
+}
+
+PrefStore::Values PrefStore::ReadLocked() {
+  damaged_file_in_place_ = false;
   std::string content;
-  const int error = ReadFile(file_, content);
-  if (error == ENOENT) return;
-  if (error != 0) {
-    SetAside("unreadable: " + ErrorText(error));
-    return;
+  const ReadResult read = ReadFile(file_, content);
+  if (read.missing) return {};
+  if (!read.fault.empty()) {
+    SetAside(read.fault);
+    return {};
   }
   ParsedStore parsed = ParseStore(content);
   if (!parsed.error.empty()) {
     SetAside(parsed.error);
-    return;
+    return {};
   }
-  values_ = std::move(parsed.values);
+  return std::move(parsed.values);
 }
 
 void PrefStore::SetAside(const std::string& reason) {
@@ -267,22 +340,20 @@ void PrefStore::SetAside(const std::string& reason) {
   }
 }
 
-bool PrefStore::Save(const Values& values) {
-  if (damaged_file_in_place_) {
-    log_("preferences: not saving over the damaged " + file_.string());
-    return false;
-  }
+bool PrefStore::Update(const std::function<void(Values&)>& change) {
   std::optional<SaveFailure> failure;
-  const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) {
-    failure = SaveFailure{"open folder", errno};
+  const StoreLock lock(folder_ / kLockName);
+  if (lock.error() != 0) {
+    failure = SaveFailure{"lock", lock.error()};
   } else {
-    // Writers take turns with the temporary file; the lock goes with the folder's descriptor,
-    // also when a writer dies. A file system without locks still gets the atomic rename.
-    ::flock(dir, LOCK_EX);
-    failure = ReplaceFile(dir, std::string{kTempName}, std::string{kFileName}, Serialize(values));
-    if (!failure && ::fsync(dir) != 0) failure = SaveFailure{"sync folder", errno};
-    ::close(dir);
+    Values values = ReadLocked();
+    if (damaged_file_in_place_) {
+      log_("preferences: not saving over the damaged " + file_.string());
+      return false;
+    }
+    change(values);
+    failure = SaveValues(folder_, values);
+    if (!failure) values_ = std::move(values);
   }
   if (failure) {
     log_("preferences: could not save " + file_.string() + " (" + failure->step + ": " +
@@ -307,18 +378,13 @@ bool PrefStore::SetInt(std::string_view key, int32_t value) {
     log_("preferences: refusing the invalid key \"" + std::string{key} + "\"");
     return false;
   }
-  Values next = values_;
-  next[std::string{key}] = value;
-  if (!Save(next)) return false;
-  values_ = std::move(next);
+  if (!Update([&](Values& values) { values[std::string{key}] = value; })) return false;
   if (observer_) observer_(std::string{key}, value);
   return true;
 }
 
 bool PrefStore::Reset() {
-  if (!Save({})) return false;
-  values_.clear();
-  return true;
+  return Update([](Values& values) { values.clear(); });
 }
 
 const PrefStore::Values& PrefStore::All() const { return values_; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ad_sdk.h"
+#include "platform/prefs.h"
 
 namespace hangar {
 
@@ -146,8 +147,21 @@ void World::RunStarts() {
       continue;
     }
     c->started_ = true;
+    CheckNeeds(*c);
     c->Start();
   }
+}
+
+void World::CheckNeeds(const Component& component) {
+  const ClassInfo& info = component.info();
+  const std::string who(info.name);
+  if (auto fault = PartsFault(who, component.object().name(), info.AllNeeds(), component.object().parts()))
+    ContentFault(*fault);
+  const PartSet sceneNeeds = info.AllSceneNeeds();
+  if (sceneNeeds.empty()) return;
+  for (const Object* object : Objects())
+    if (object->parts().Holds(sceneNeeds)) return;
+  ContentFault(who + ": the scene has no object with a " + PartNames(sceneNeeds));
 }
 
 void World::DispatchPointers() {
@@ -407,6 +421,8 @@ void World::UnloadScene() {
 
 bool World::LoadSceneNow(int buildIndex) {
   UnloadScene();
+  // Each scene starts from the store as it is now, with what `hangar prefs` wrote meanwhile.
+  if (prefs_) prefs_->Reload();
   sceneIndex_ = buildIndex;
   Emit(EventKind::Load, std::to_string(buildIndex));
   bool ok = false;

@@ -107,6 +107,7 @@ class World {
   const std::vector<std::string>& faults() const { return faults_; }
 
   // ---- Services owned by the front end
+  // The preference store; each scene load re-reads its file, so a scene sees what other writers wrote.
   void SetPrefs(PrefStore* prefs) { prefs_ = prefs; }
   PrefStore* prefs() const { return prefs_; }
   void SetAds(ads::Sdk* sdk) { ads_ = sdk; }
@@ -131,6 +132,8 @@ class World {
   friend class Object;
   friend class TweenSystem;   // fires on-complete steps at each tween's own end time
   void RunStarts();
+  // One fault line for each part the component's class needs on its object or in the scene and lacks.
+  void CheckNeeds(const Component& component);
   void DispatchPointers();
   void RunUpdates();
   void RunScheduler();

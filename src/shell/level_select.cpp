@@ -39,6 +39,6 @@ void levels::Update() {
 void levels::HomeCalling() { LoadScene(kSplash); }
 
 HANGAR_CLASS_INFO(levels, .steps = {HANGAR_STEP(levels, HomeCalling)}, .fields = {},
-                  .uses = {{.name = "lock", .first = 2, .last = 8}, {.name = "jindra", .first = 2, .last = 8}});
+                  .uses = {{.name = "lock", .first = 2, .last = 8}, {.name = "jindra", .first = 2, .last = 8, .needs = Part::Sprite}});
 
 }  // namespace hangar

@@ -44,6 +44,6 @@ HANGAR_CLASS_INFO(LoadingScene,
                             HANGAR_STEP(LoadingScene, ComplateLoading),
                             HANGAR_STEP(LoadingScene, LoadChosenScene)},
                   .fields = {},
-                  .uses = {{.name = "fillBar"}, {.name = "loading"}, {.name = "loadingAd"}});
+                  .uses = {{.name = "fillBar", .needs = Part::Sprite}, {.name = "loading"}, {.name = "loadingAd"}});
 
 }  // namespace hangar

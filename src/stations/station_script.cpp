@@ -68,9 +68,10 @@ const StationRow& StationRowOf(int station) {
 std::vector<NameUse> FrameUses(int station) {
   const StationRow& row = StationRowOf(station);
   if (row.script.empty()) return {};
-  std::vector<NameUse> uses{{std::string(row.script)}, {std::string(row.celebration.particles)}};
+  std::vector<NameUse> uses{{std::string(row.script)},
+                            {.name = std::string(row.celebration.particles), .needs = Part::Particles}};
   for (std::string_view sound : row.celebration.sounds)
-    if (!sound.empty()) uses.push_back({std::string(sound)});
+    if (!sound.empty()) uses.push_back({.name = std::string(sound), .needs = Part::Audio});
   if (row.closing) uses.push_back({"next"});
   if (row.carriesAirplane) {
     uses.push_back({std::string(kAirplane)});
@@ -168,6 +169,6 @@ void StationScript::KeepAirplaneAndLoad() {
 HANGAR_CLASS_INFO(StationScript,
                   .steps = {HANGAR_STEP(StationScript, Step20), HANGAR_STEP(StationScript, next1),
                             HANGAR_STEP(StationScript, particles), HANGAR_STEP(StationScript, play)},
-                  .fields = {}, .uses = {});
+                  .fields = {}, .uses = {}, .base = nullptr, .sceneNeeds = Part::Camera);
 
 }  // namespace hangar

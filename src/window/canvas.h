@@ -22,6 +22,8 @@ struct Affine {
   bool Upright() const { return b == 0 && c == 0; }
   // This map after `inner`.
   Affine operator*(const Affine& inner) const;
+  // The map back; the identity when this one flattens the plane.
+  Affine Inverse() const;
   static Affine Translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
   // How long a unit step along local y becomes: the scale that labels are rasterised at.
   float ScaleY() const;
@@ -38,6 +40,9 @@ class Canvas {
   void Triangles(const std::vector<MeshVertex>& triangles, const Affine& toScreen, Color tint);
   // The label's glyph quad (two triangles with texture coordinates) in the label's own
   // units, y up; false when there is nothing to draw (no font, empty text, zero size).
+  // A label reaching far beyond the target keeps only the whole texels that can show:
+  // cut at whole texels, its texture is mapped exactly by the software renderer, which
+  // rounds each corner's texture coordinates to a texel.
   bool LabelQuad(const TextLabel& label, const Affine& toScreen, SDL_Texture*& texture,
                  std::vector<MeshVertex>& quad);
   void Textured(const std::vector<MeshVertex>& triangles, SDL_Texture* texture, const Affine& toScreen, Color tint);
@@ -52,6 +57,8 @@ class Canvas {
               std::vector<SDL_Vertex>& out) const;
   // Sends triangles as a list with an index of its own: without one, SDL's software renderer
   // looks for pairs of triangles to fill as rectangles, and loses or misplaces some.
+  // Triangles reaching far outside the target are cut to it first: the software renderer's
+  // rasteriser overflows on points far away and crashes.
   void Send(const std::vector<SDL_Vertex>& triangles, SDL_Texture* texture);
 
   SDL_Renderer* renderer_;
@@ -67,6 +74,7 @@ class Canvas {
   std::vector<SDL_Vertex> converted_;
   std::vector<SDL_Vertex> textured_;
   std::vector<MeshVertex> quad_;
+  std::vector<SDL_Vertex> cut_;
 };
 
 }  // namespace hangar::app

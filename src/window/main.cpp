@@ -1,5 +1,6 @@
 // hangar-window: the `hangar` command line with the game window linked in;
 // `hangar` starts it for a window or screenshots.
+#include <csignal>
 #include <iostream>
 
 #include "app/cli.h"
@@ -24,6 +25,8 @@ int RunWindowCommand(const hangar::app::WindowOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past the file size limit a write fails with EFBIG and the preference store reports it.
+  std::signal(SIGXFSZ, SIG_IGN);
   const hangar::app::Command command = hangar::app::ParseCommandLine(argc, argv, std::cout, std::cerr);
   if (const auto* window = std::get_if<hangar::app::WindowOptions>(&command)) return RunWindowCommand(*window);
   return hangar::app::RunCommand(command, std::cout, std::cerr);

@@ -12,6 +12,8 @@ constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSa
 constexpr int kSmallestSize = 4, kLargestSize = 400;
 constexpr float kSizeStep = 1.1f;   // sizes above kExactUpTo go in steps of this ratio
 constexpr int kExactUpTo = 16;
+// The widest texture a label gets, in pixels: a long label is rasterised smaller and drawn scaled up.
+constexpr int kWidestTexture = 4096;
 
 int RoundedSize(float pixelSize) {
   const float size = std::clamp(pixelSize, static_cast<float>(kSmallestSize), static_cast<float>(kLargestSize));
@@ -44,13 +46,17 @@ TTF_Font* TextCache::Font(int pixelSize) {
 
 const TextCache::Texture* TextCache::Get(const std::string& text, float pixelSize) {
   if (text.empty() || !(pixelSize > 0)) return nullptr;
-  const int size = RoundedSize(pixelSize);
+  int size = RoundedSize(pixelSize);
   const auto key = std::make_pair(text, size);
   if (auto it = textures_.find(key); it != textures_.end()) return it->second.texture ? &it->second : nullptr;
 
   Texture& entry = textures_[key];
   TTF_Font* font = Font(size);
   if (!font) return nullptr;
+  if (int width = 0, height = 0; TTF_SizeUTF8(font, text.c_str(), &width, &height) == 0 && width > kWidestTexture) {
+    size = std::max(kSmallestSize, size * kWidestTexture / width);
+    if (!(font = Font(size))) return nullptr;
+  }
   SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
   if (!surface) return nullptr;
   entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
