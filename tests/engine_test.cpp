@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <optional>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -36,12 +36,12 @@ class Engine : public StationPlay {
   Engine() : StationPlay(kEngine) {}
 
   int32_t BarCC() const { return GameManager::Instance().BarCC; }
-  bool Draggable(int k) { return world_.Find(Part(k)) && Named(Part(k)).Get<s10_Drag1>() != nullptr; }
+  bool CanDrag(int k) { return world_.Find(Part(k)) && Named(Part(k)).Get<s10_Drag1>() != nullptr; }
   bool Placed(int k) { return world_.Find(Part(k)) == nullptr && AlphaOf(Marker(k)) == 1; }
 
   // The bar with part k has come in and the part can be dragged.
   bool WaitForPart(int k) {
-    return RunUntil([this, k] { return Draggable(k); });
+    return RunUntil([this, k] { return CanDrag(k); });
   }
   // Presses part k where it waits, drags it onto its place on the engine and
   // lets go.
@@ -68,13 +68,6 @@ class Engine : public StationPlay {
     ASSERT_TRUE(WaitForDrill());
     const Vec2 grip = DrillGrip(), drill = WorldAt("drill"), screw = WorldAt("screw1");
     DragAndDrop(grip, {grip.x + screw.x - drill.x, grip.y + screw.y - drill.y});
-  }
-  void PlayToTheNextButton() {
-    PlaceParts({1, 2, 3, 4, 5, 6});
-    DrillOntoScrew();
-    PlacePart(7);
-    ASSERT_TRUE(RunUntil([this] { return FirstEvent(EventKind::Log, kClosingLine).has_value(); }));
-    RunTo(TimeOf(EventKind::Log, kClosingLine) + 2.2);  // next1 after 1 s, then a 1 s flight
   }
 };
 

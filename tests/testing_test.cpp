@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -44,13 +45,13 @@ class Testing : public StationPlay {
     ASSERT_TRUE(WaitForButton(button)) << button;
     pointer_.Tap(WorldAt(button));
   }
-  bool Draggable(const std::string& engine) {
+  bool CanDrag(const std::string& engine) {
     return world_.Find(engine) && Named(engine).Get<s11_Drag1>() != nullptr;
   }
   bool Placed(const std::string& engine) { return !world_.Find(engine) && AlphaOf(engine + "a") == 1; }
   // Presses the engine where it waits, drags it onto its place and lets go.
   void PlaceEngine(const std::string& engine) {
-    ASSERT_TRUE(RunUntil([&] { return Draggable(engine); })) << engine;
+    ASSERT_TRUE(RunUntil([&] { return CanDrag(engine); })) << engine;
     DragAndDrop(WorldAt(engine), WorldAt(engine + "a"));
     ASSERT_TRUE(Placed(engine)) << engine;
   }
@@ -102,21 +103,19 @@ INSTANTIATE_TEST_SUITE_P(Level8Lock, WholeStation, ::testing::Values(std::nullop
 // Each button reacts only between its show step and its own tap: a tap before
 // it lights up does nothing, and after its tap it is gone.
 TEST_F(Testing, ButtonsReactOnlyBetweenTheirShowAndTheirTap) {
-  struct Button {
-    const char* name;
+  const char* const buttons[] = {"LiftBtn", "StartBtn", "MoveBtn"};
+  auto tapEach = [this](std::initializer_list<const char*> names) {
+    for (const char* name : names) pointer_.Tap(WorldAt(name));
   };
-  const Button buttons[] = {{"LiftBtn"}, {"StartBtn"}, {"MoveBtn"}};
   Start();
   pointer_.RunFrames(1);
-  for (const Button& b : buttons) EXPECT_FALSE(Enabled(b.name)) << b.name << " starts disabled";
+  for (const char* b : buttons) EXPECT_FALSE(Enabled(b)) << b << " starts disabled";
 
-  auto tapAll = [this] {
-    for (const char* name : {"StartBtn", "MoveBtn"}) pointer_.Tap(WorldAt(name));
-  };
-  tapAll();   // before anything showed
+  tapEach({"LiftBtn", "StartBtn", "MoveBtn"});   // before anything showed
+  EXPECT_EQ(Count(EventKind::Particles, "Hit2 play"), 0);
   TapWhenLit("LiftBtn");
-  ASSERT_TRUE(RunUntil([this] { return Draggable("engine1"); }));
-  tapAll();   // while the engines wait
+  ASSERT_TRUE(RunUntil([this] { return CanDrag("engine1"); }));
+  tapEach({"StartBtn", "MoveBtn"});   // while the engines wait
   PlaceEngine("engine1");
   PlaceEngine("engine2");
   EXPECT_EQ(Count(EventKind::Particles, "Hit5 play"), 0);
@@ -129,15 +128,13 @@ TEST_F(Testing, ButtonsReactOnlyBetweenTheirShowAndTheirTap) {
   EXPECT_EQ(Count(EventKind::Particles, "Hit2 play"), 1);
   TapWhenLit("MoveBtn");
   pointer_.RunSeconds(0.5);
-  for (const Button& b : buttons) {
-    EXPECT_EQ(AlphaOf(b.name), 0) << b.name;
-    EXPECT_FALSE(Enabled(b.name)) << b.name;
+  for (const char* b : buttons) {
+    EXPECT_EQ(AlphaOf(b), 0) << b;
+    EXPECT_FALSE(Enabled(b)) << b;
   }
   const std::vector<std::string> bursts = Texts(EventKind::Particles);
-  for (const Button& b : buttons) {
-    pointer_.Tap(WorldAt(b.name));
-    pointer_.RunSeconds(0.5);
-  }
+  tapEach({"LiftBtn", "StartBtn", "MoveBtn"});
+  pointer_.RunSeconds(0.5);
   EXPECT_EQ(Texts(EventKind::Particles), bursts) << "a second tap does nothing";
   EXPECT_EQ(Count(EventKind::Particles, "Hit2 play"), 2) << "the lift and move buttons'";
   EXPECT_EQ(Count(EventKind::Particles, "Hit5 play"), 1);
@@ -151,8 +148,8 @@ TEST_F(Testing, ButtonsReactOnlyBetweenTheirShowAndTheirTap) {
 TEST_F(Testing, TheSecondEngineBecomesDraggableInTheFrameTheFirstLands) {
   Start();
   TapWhenLit("LiftBtn");
-  ASSERT_TRUE(RunUntil([this] { return Draggable("engine1"); }));
-  EXPECT_FALSE(Draggable("engine2"));
+  ASSERT_TRUE(RunUntil([this] { return CanDrag("engine1"); }));
+  EXPECT_FALSE(CanDrag("engine2"));
   const Vec2 waits = WorldAt("engine2");
   DragAndDrop(waits, WorldAt("engine2a"));
   EXPECT_FALSE(Placed("engine2"));
@@ -164,7 +161,7 @@ TEST_F(Testing, TheSecondEngineBecomesDraggableInTheFrameTheFirstLands) {
   pointer_.Press(WorldAt("engine1"));
   pointer_.MoveTo(WorldAt("engine1a"));
   ASSERT_TRUE(Placed("engine1"));
-  EXPECT_TRUE(Draggable("engine2"));
+  EXPECT_TRUE(CanDrag("engine2"));
   EXPECT_NE(Named("engine2").Get<ScaleBtnEffect>(), nullptr);
   EXPECT_EQ(Named("engine2").parent(), &Named("scene11"));
   EXPECT_EQ(Count(EventKind::Sound, "bestsound play"), 1);
@@ -191,14 +188,14 @@ TEST_P(EngineReach, AnEngineLandsOnlyStrictlyWithinItsPlace) {
   const Reach reach = GetParam();
   Start();
   TapWhenLit("LiftBtn");
-  ASSERT_TRUE(RunUntil([this] { return Draggable("engine1"); }));
+  ASSERT_TRUE(RunUntil([this] { return CanDrag("engine1"); }));
   const Vec2 home = WorldAt("engine1"), place = WorldAt("engine1a");
   const Vec2 at{place.x + reach.off.x, place.y + reach.off.y};
   pointer_.Press(home);
   HoldExactlyAt(*Named("engine1").Get<s11_Drag1>(), at);
   pointer_.RunFrames(2);
   EXPECT_EQ(Placed("engine1"), reach.lands);
-  EXPECT_EQ(Draggable("engine2"), reach.lands);
+  EXPECT_EQ(CanDrag("engine2"), reach.lands);
   pointer_.Release();
   if (reach.lands) return;
   EXPECT_FLOAT_EQ(WorldAt("engine1").x, home.x);
@@ -296,7 +293,7 @@ TEST_F(Testing, AtTheSecondStopOnlyTheMachineMoves) {
 // its stations: the engine goes straight on to the testing station, which
 // opens level 8 and goes back to the level select.
 TEST(Level7, TheBuiltInPlayerPlaysItFromTheLevelSelectToTheUnlockOfLevel8) {
-  GameHarness game({.prefs = {{"Level2Lock", 1}, {"Level7Lock", 1}}});
+  GameHarness game({.prefs = {{"Level7Lock", 1}}});
   ASSERT_TRUE(game.ok());
   GameManager::Instance().BarCC = 3;
   game.LoadScene(kLevelSelect);

@@ -40,7 +40,9 @@ void scene10::Bar_2_Out() { BarOut("bar2", 1.5, "Screw_Down"); }
 
 void scene10::Screw_Down() { Move("screw1", {.x = -1.3499f, .y = -1.8534f}, 0.25).Ease(Ease::Linear).Then("Drill_In"); }
 
-void scene10::Drill_In() { Move("drill", {.x = kDrillWaits.x, .y = kDrillWaits.y}, 1.5).Ease(Ease::Linear).Then("addDrag3"); }
+void scene10::Drill_In() {
+  Move("drill", {.x = kDrillWaits.x, .y = kDrillWaits.y}, 1.5).Ease(Ease::Linear).Then("addDrag3");
+}
 
 void scene10::addDrag3() {
   Show("Arrow2");
