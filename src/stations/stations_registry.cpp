@@ -1,4 +1,6 @@
 #include "game_registry.h"
+#include "stations/engine.h"
+#include "stations/engine_tools.h"
 #include "stations/exterior.h"
 #include "stations/exterior_tools.h"
 #include "stations/finale.h"
@@ -8,6 +10,8 @@
 #include "stations/paint.h"
 #include "stations/paint_tools.h"
 #include "stations/station_tools.h"
+#include "stations/testing.h"
+#include "stations/testing_tools.h"
 #include "stations/tyres.h"
 #include "stations/tyres_tools.h"
 #include "stations/welding.h"
@@ -28,6 +32,11 @@ void RegisterStationClasses(ComponentRegistry& registry) {
   registry.Add<s5_Drag1>();
   registry.Add<scene6>();
   registry.Add<s6_Drag1>();
+  registry.Add<scene10>();
+  registry.Add<s10_Drag1>();
+  registry.Add<s10_Drag2>();
+  registry.Add<scene11>();
+  registry.Add<s11_Drag1>();
   registry.Add<scene7>();
   registry.Add<s7_Drag1>();
   registry.Add<scene12>();
@@ -41,6 +50,9 @@ std::span<const StationDragTool> StationDragTools() {
       {&s4_Drag3::Info, "scene4", &s4_Drag3::Traits()},
       {&s5_Drag1::Info, "scene5"},
       {&s6_Drag1::Info, "scene6"},
+      {&s10_Drag1::Info, "scene10"},
+      {&s10_Drag2::Info, "scene10", &s10_Drag2::Traits()},
+      {&s11_Drag1::Info, "scene11"},
       {&s7_Drag1::Info, "scene7", &s7_Drag1::Traits()},
   };
   return tools;
