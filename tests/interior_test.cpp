@@ -78,6 +78,11 @@ class Interior : public ::testing::Test {
   void HoldDrillAt(Vec2 at) {
     ASSERT_TRUE(WaitForDrill());
     finger().Press(play_.WorldAt("drill") + kDrillGrip);
+    const Vec2 screw = play_.WorldAt(Numbered("screw", DrillCount()));
+    EXPECT_FLOAT_EQ(play_.WorldAt("Arrowup").x, screw.x) << "the up arrow points at the screw in play";
+    EXPECT_FLOAT_EQ(play_.WorldAt("Arrowup").y, screw.y - 0.65f);
+    EXPECT_EQ(play_.AlphaOf("Arrowup"), 1);
+    EXPECT_EQ(play_.AlphaOf("Arrow2"), 0);
     s8_Drag2* tool = play_.Named("drill").Get<s8_Drag2>();
     ASSERT_NE(tool, nullptr);
     play_.HoldExactlyAt(*tool, at);
@@ -161,7 +166,8 @@ TEST_P(ChairReach, LandsOnlyWithinReachAndAtOnce) {
   EXPECT_FLOAT_EQ(play_.AlphaOf("chair1a"), 0.3f) << "the place shows faintly while the chair is held";
   const Vec2 place = play_.WorldAt("chair1a");
   const Vec2 start2 = play_.WorldAt("chair2");
-  play_.HoldExactlyAt(*play_.Named("chair1").Get<s8_Drag1>(), place + reach.offset);
+  const Vec2 target = place + reach.offset;
+  play_.HoldExactlyAt(*play_.Named("chair1").Get<s8_Drag1>(), target);
 
   if (reach.lands) {
     EXPECT_EQ(play_.AlphaOf("chair1a"), 1);
@@ -177,6 +183,8 @@ TEST_P(ChairReach, LandsOnlyWithinReachAndAtOnce) {
     EXPECT_GT(play_.WorldAt("chair2").y, start2.y);
     return;
   }
+  ASSERT_EQ(play_.WorldAt("chair1").x, target.x);
+  ASSERT_EQ(play_.WorldAt("chair1").y, target.y);
   finger().RunFrames(3);
   EXPECT_FLOAT_EQ(play_.AlphaOf("chair1a"), 0.3f);
   EXPECT_TRUE(play_.Exists("chair1"));
