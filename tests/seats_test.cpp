@@ -120,7 +120,8 @@ TEST_P(SeatReach, LandsOnlyWithinReachAndAtOnce) {
     EXPECT_EQ(play_.AlphaOf("chair1a"), 1);
     EXPECT_FALSE(play_.Exists("chair1"));
     EXPECT_EQ(Script().counter, 2);
-    EXPECT_TRUE(game_.world().tweens().IsTweening(play_.Named("chair2"))) << "the next seat starts in the landing frame";
+    EXPECT_TRUE(game_.world().tweens().IsTweening(play_.Named("chair2")))
+        << "the next seat starts in the landing frame";
     EXPECT_EQ(Count(EventKind::Sound, "bestsound play"), 1);
     EXPECT_EQ(Count(EventKind::Particles, "Hit3 play"), 1);
     return;
