@@ -4,11 +4,15 @@
 #include "stations/exterior.h"
 #include "stations/exterior_tools.h"
 #include "stations/finale.h"
+#include "stations/interior.h"
+#include "stations/interior_tools.h"
 #include "stations/intro.h"
 #include "stations/molding.h"
 #include "stations/molding_tools.h"
 #include "stations/paint.h"
 #include "stations/paint_tools.h"
+#include "stations/seats.h"
+#include "stations/seats_tools.h"
 #include "stations/station_tools.h"
 #include "stations/testing.h"
 #include "stations/testing_tools.h"
@@ -32,6 +36,11 @@ void RegisterStationClasses(ComponentRegistry& registry) {
   registry.Add<s5_Drag1>();
   registry.Add<scene6>();
   registry.Add<s6_Drag1>();
+  registry.Add<scene8>();
+  registry.Add<s8_Drag1>();
+  registry.Add<s8_Drag2>();
+  registry.Add<scene9>();
+  registry.Add<s9_Drag1>();
   registry.Add<scene10>();
   registry.Add<s10_Drag1>();
   registry.Add<s10_Drag2>();
@@ -50,6 +59,9 @@ std::span<const StationDragTool> StationDragTools() {
       {&s4_Drag3::Info, "scene4", &s4_Drag3::Traits()},
       {&s5_Drag1::Info, "scene5"},
       {&s6_Drag1::Info, "scene6"},
+      {&s8_Drag1::Info, "scene8"},
+      {&s8_Drag2::Info, "scene8", &s8_Drag2::Traits()},
+      {&s9_Drag1::Info, "scene9"},
       {&s10_Drag1::Info, "scene10"},
       {&s10_Drag2::Info, "scene10", &s10_Drag2::Traits()},
       {&s11_Drag1::Info, "scene11"},

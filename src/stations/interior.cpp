@@ -1,0 +1,98 @@
+#include "stations/interior.h"
+
+#include "shell/game_manager.h"
+#include "stations/interior_tools.h"
+
+namespace hangar {
+
+namespace {
+constexpr int kChairs = 11;
+constexpr int kScrews = 4;
+}  // namespace
+
+void scene8::StartStation() {
+  counter = 0;
+  After(1, "ChairsIn");
+}
+
+Object* scene8::Chair() const { return Find(Numbered("chair", counter)); }
+
+void scene8::ChairsIn() {
+  ++counter;
+  if (counter > kChairs) {
+    counter = 0;
+    After(1, "DrillIn");
+    return;
+  }
+  Move(Chair(), {.x = -0.1034f, .y = -1.9063f}, 1).Ease(Ease::Linear).Then("addDrag1");
+}
+
+void scene8::addDrag1() {
+  Show("Arrow1");
+  if (Object* chair = Chair()) chair->Add<s8_Drag1>();
+}
+
+void scene8::DrillIn() {
+  ++counter;
+  if (counter > kScrews) {
+    counter = 0;
+    GameManager::Instance().DrillCount = 0;
+    After(1, "DrillOut");
+    return;
+  }
+  GameManager::Instance().DrillCount = counter;
+  DrillToRest("addDrag2");
+}
+
+void scene8::DrillToRest(const char* then) {
+  Move("drill", {.x = -0.75f, .y = -1.25f}, 1).Ease(Ease::Linear).Then(then);
+}
+
+void scene8::addDrag2() {
+  Show("Arrow2");
+  if (Object* drill = Find("drill")) drill->Add<s8_Drag2>();
+}
+
+void scene8::DrillShake() {
+  PlaySound("machinesound");
+  Shake("drill", {0.03f, 0.03f, 0.03f}, 2.5).Delay(0.2);
+  After(2.5, "ScrewShow");
+}
+
+void scene8::ScrewShow() {
+  StopSound("machinesound");
+  Hide(Numbered("screw", counter));
+  Show(Numbered("ss", counter));
+  After(0.15, "DrillBack");
+}
+
+void scene8::DrillBack() {
+  PlaySound("awesomesound");
+  PlayParticles("spiral1");
+  const int32_t screw = GameManager::Instance().DrillCount;
+  if (screw == 3 || screw == 4) {
+    if (Object* drill = Find("drill")) drill->SetLocalScale({1, 1, 1});
+  }
+  DrillToRest("DrillIn");
+}
+
+void scene8::DrillOut() { Move("drill", {.y = -8.9063f}, 1).Ease(Ease::Linear).Then("Step20"); }
+
+HANGAR_CLASS_INFO(scene8,
+                  .steps = {HANGAR_STEP(scene8, ChairsIn), HANGAR_STEP(scene8, addDrag1),
+                            HANGAR_STEP(scene8, DrillIn), HANGAR_STEP(scene8, addDrag2),
+                            HANGAR_STEP(scene8, DrillShake), HANGAR_STEP(scene8, ScrewShow),
+                            HANGAR_STEP(scene8, DrillBack), HANGAR_STEP(scene8, DrillOut)},
+                  .fields = {HANGAR_FIELD(scene8, counter)},
+                  .uses = StationUses(8, {{"chair", 1, kChairs},
+                                          {"drill"},
+                                          {"screw", 1, kScrews},
+                                          {"ss", 1, kScrews},
+                                          {"Arrow1"},
+                                          {"Arrow2"},
+                                          {"machinesound"},
+                                          {"awesomesound"},
+                                          {"spiral1"}}),
+                  .base = &StationScript::Info);
+
+}  // namespace hangar
