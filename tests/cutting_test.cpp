@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -301,6 +302,58 @@ TEST_F(Cutting, AtTheChalksTopEdgeTheChalkGoesHomeButTheCutterIsInside) {
   finger().RunFrames(1);
   EXPECT_EQ(Logs().back(), " cutter  debug ") << "line 3 fires on the press alone";
   finger().Release();
+}
+
+// The chalk waits 0.65 s after its drop, then runs through the points of
+// "path1" in their order over 5 s. The cutter shakes in place from 0.1 s,
+// runs the same path from 0.65 s with the shake beside it, and goes back
+// when the path ends.
+TEST_F(Cutting, ChalkAndCutterRunAlongThePathOfTheirLineInItsOrder) {
+  const std::vector<Vec3> path = Named("path1").path()->points;
+  // Whether `tool` passes within `near` of every point of the path, one after
+  // the other, until the path's time is over.
+  auto runsThroughInOrder = [&](const std::string& tool, double from, float near) {
+    size_t next = 0;
+    RunUntil([&] {
+      const Vec2 at = WorldAt(tool);
+      while (next < path.size() && std::hypot(at.x - path[next].x, at.y - path[next].y) < near) ++next;
+      return world().gameTime() > from + 5.65;
+    });
+    return next == path.size();
+  };
+  for (int blow = 0; blow < 3; ++blow) Blow();
+  ASSERT_TRUE(WaitFor<s2_Drag2>("pensil", "Arrow2"));
+  DropTool("pensil");
+  const double chalkDrop = events().First(EventKind::Log, " pensil  debug ")->time;
+  const Vec2 snap = WorldAt("pensil");
+  RunTo(chalkDrop + 0.65 - kFrame);
+  EXPECT_EQ(WorldAt("pensil"), snap) << "the chalk waits 0.65 s";
+  EXPECT_TRUE(runsThroughInOrder("pensil", chalkDrop, 0.05f));
+  const std::vector<RecordedEvent> sounds = events().Of(EventKind::Sound);
+  ASSERT_FALSE(sounds.empty());
+  EXPECT_EQ(sounds.back().text, "tasksound2 play") << "ChalkBack1";
+  EXPECT_NEAR(sounds.back().time, chalkDrop + 5.65, 1e-6) << "the chalk goes back when its path ends";
+  Chalk();
+
+  ASSERT_TRUE(WaitFor<s2_Drag3>("cutter", "Arrow3"));
+  DropTool("cutter");
+  const double cutterDrop = events().First(EventKind::Log, " cutter  debug ")->time;
+  const Vec2 start = WorldAt("cutter");
+  RunTo(cutterDrop + 0.1 - kFrame);
+  EXPECT_EQ(WorldAt("cutter"), start) << "the shake waits 0.1 s";
+  bool shook = false;
+  while (world().gameTime() < cutterDrop + 0.65 - 2 * kFrame) {
+    RunSeconds(kFrame);
+    const Vec2 at = WorldAt("cutter");
+    EXPECT_LE(std::fabs(at.x - start.x), 0.04f + 1e-5f);
+    EXPECT_LE(std::fabs(at.y - start.y), 0.04f + 1e-5f);
+    shook = shook || !(at == start);
+  }
+  EXPECT_TRUE(shook);
+  EXPECT_TRUE(runsThroughInOrder("cutter", cutterDrop, 0.1f));
+  const std::optional<RecordedEvent> back = events().First(EventKind::Sound, "machinesound stop");
+  ASSERT_TRUE(back);
+  EXPECT_NEAR(back->time, cutterDrop + 5.65, 1e-6) << "the cutter goes back when its path ends";
 }
 
 }  // namespace
