@@ -89,10 +89,9 @@ class Cutting : public ::testing::Test, public StationPlay {
 TEST_F(Cutting, ChildPlaysBothSheetsAndGoesOnToDoorCuttingWithoutUnlocking) {
   int writes = 0;
   prefs().SetWriteObserver([&writes](const std::string&, int32_t) { ++writes; });
-  std::vector<Counts> leaving;   // at each loop's last count
+  std::vector<Counts> leaving;   // as each loop's tool leaves
   OnEvent([&](double, EventKind kind, const std::string& text) {
-    if (kind == EventKind::Log && (text.find("Out") != std::string::npos || text.find("Drill") == 0))
-      leaving.push_back(CountsNow(text));
+    if (kind == EventKind::Log && text.find("Out") != std::string::npos) leaving.push_back(CountsNow(text));
   });
   Sheet();
   Sheet();
@@ -141,9 +140,12 @@ TEST_F(Cutting, ChildPlaysBothSheetsAndGoesOnToDoorCuttingWithoutUnlocking) {
                                      Counts{"cutter", 0, 3, 0, 3}, Counts{"cutter", 0, 4, 0, 4}));
   // What each loop leaves for the next: counter 3 between the sheets, 0 after;
   // counter2 0, 2, 2, 0 after the four line passes.
-  EXPECT_THAT(leaving, ElementsAre(Counts{" Hammer Move Out 1 ", 3, 0, 3, 0}, Counts{" Chalk Move Out 1 ", 3, 0, 3, 0},
-                                   Counts{"Drill 1 moving Out ", 3, 2, 3, 2}, Counts{" Hammer Move Out 2 ", 0, 2, 0, 2},
-                                   Counts{" Chalk Move Out 2 ", 0, 2, 0, 2}, Counts{"Drill 2 moving Out ", 0, 0, 0, 0}));
+  EXPECT_THAT(leaving, ElementsAre(Counts{" Hammer Move Out 1 ", 3, 0, 3, 0},
+                                   Counts{" Chalk Move Out 1 ", 3, 0, 3, 0},
+                                   Counts{"Drill 1 moving Out ", 3, 2, 3, 2},
+                                   Counts{" Hammer Move Out 2 ", 0, 2, 0, 2},
+                                   Counts{" Chalk Move Out 2 ", 0, 2, 0, 2},
+                                   Counts{"Drill 2 moving Out ", 0, 0, 0, 0}));
 }
 
 // A loop's last count issues no move: its tool stays put, and leaves 0.5 s

@@ -29,102 +29,6 @@ void scene2::StartStation() {
   After(1, "Sheet1_Move_Down");
 }
 
-// ---------------------------------------------------------------- helpers both sheets share
-
-// Marks and pieces stop moving with their sheet: they stay where they are, under this script's object.
-void scene2::DeParent(int firstMark, int firstPiece, const char* next) {
-  for (int k = firstMark; k < firstMark + 3; ++k)
-    if (Object* mark = Find(Numbered("s", k))) mark->SetParent(&object());
-  for (int k = firstPiece; k < firstPiece + 2; ++k)
-    if (Object* piece = Find(Numbered("cut", k))) piece->SetParent(&object());
-  After(0.2, next);
-}
-
-// Counts a blow and brings the hammer in; past `last`, `counter` becomes
-// `leaves` and the hammer leaves 0.5 s later without moving first.
-void scene2::CountBlow(int last, int32_t leaves, const char* next, const char* out) {
-  ++counter;
-  if (counter > last) {
-    counter = leaves;
-    SetCounter1(leaves);
-    After(0.5, out);
-    return;
-  }
-  SetCounter1(counter);
-  Move("hammer", {.x = kHammerRest.x, .y = kHammerRest.y}, 1).Ease(Ease::Linear).Then(next);
-}
-
-// The same for a chalk line or a cut, with `counter2`.
-void scene2::CountLine(int last, int32_t leaves, const char* tool, Vec2 rest, const char* next, const char* out) {
-  ++counter2;
-  if (counter2 > last) {
-    counter2 = leaves;
-    SetCounter2(leaves);
-    After(0.5, out);
-    return;
-  }
-  SetCounter2(counter2);
-  Move(tool, {.x = rest.x, .y = rest.y}, 1).Ease(Ease::Linear).Then(next);
-}
-
-// The hammer's tweens, paused since the last blow, run again under a new swing.
-void scene2::HammerRotate(const char* next) {
-  PlaySound("hamersound");
-  if (Object* hammer = Find("hammer")) world().tweens().Resume(*hammer);
-  Rotate("hammer", {.z = 70}, 0.3).Ease(Ease::Linear).Loop(LoopMode::PingPong);
-  After(2.5, next);
-}
-
-// The swing is paused, not stopped; the next HammerRotate resumes it.
-void scene2::HammerStop(const char* next) {
-  PlayParticles("Hit5");
-  PlaySound("tasksound2");
-  StopSound("hamersound");
-  Hide(Numbered("s", counter));
-  if (Object* hammer = Find("hammer")) {
-    world().tweens().Pause(*hammer);
-    hammer->SetLocalEuler({0, 0, 0});
-  }
-  After(0.25, next);
-}
-
-void scene2::ToolOut(const char* line, const char* tool, float x, const char* next) {
-  Log(line);
-  Move(tool, {.x = x}, 1).Ease(Ease::OutBounce).Then(next);
-}
-
-void scene2::ChalkAlong(const char* next) {
-  MovePath("pensil", Numbered("path", counter2), kWorkTime).Delay(kWorkDelay).Ease(Ease::Linear).Then(next);
-}
-
-void scene2::ChalkDone(const char* sound, const char* particles, const char* next) {
-  PlaySound(sound);
-  PlayParticles(particles);
-  Show(Numbered("sketch", counter2));
-  Move("pensil", {.x = kChalkRest.x, .y = kChalkRest.y}, 0.5).Ease(Ease::Linear).Then(next);
-}
-
-void scene2::CutAlong(const char* next) {
-  MovePath("cutter", Numbered("path", counter2), kWorkTime).Delay(kWorkDelay).Ease(Ease::Linear).Then(next);
-}
-
-void scene2::CutterBack(const char* next) {
-  StopSound("machinesound");
-  StopParticles("Flare");
-  Move("cutter", {.x = kCutterRest.x, .y = kCutterRest.y}, 1).Ease(Ease::Linear).Then(next);
-}
-
-void scene2::PieceFalls(const char* sound, const char* particles, const char* next) {
-  PlaySound(sound);
-  PlayParticles(particles);
-  Log("Metel Moving Down  = " + std::to_string(counter2));
-  Object* piece = Find(Numbered("cut", counter2));
-  if (!piece) return;
-  if (piece->sprite()) piece->sprite()->sortingOrder = kPieceOrder;
-  piece->SetParent(&object());
-  Move(piece, {.y = kPieceFallsTo}, 1).Ease(Ease::Linear).Then(next);
-}
-
 // ---------------------------------------------------------------- sheet 1
 
 void scene2::Sheet1_Move_Down() {
@@ -241,6 +145,102 @@ void scene2::DrillOut2() { ToolOut("Drill 2 moving Out ", "cutter", kLineToolsAw
 void scene2::Sheet2_Move_Up() {
   Log(" Sheet 2 Moving Up ");
   Move("sheet2", {.y = kSheetAway}, 2).Ease(Ease::Linear).Then("Step20");
+}
+
+// ---------------------------------------------------------------- helpers both sheets share
+
+// Marks and pieces stop moving with their sheet: they stay where they are, under this script's object.
+void scene2::DeParent(int firstMark, int firstPiece, const char* next) {
+  for (int k = firstMark; k < firstMark + 3; ++k)
+    if (Object* mark = Find(Numbered("s", k))) mark->SetParent(&object());
+  for (int k = firstPiece; k < firstPiece + 2; ++k)
+    if (Object* piece = Find(Numbered("cut", k))) piece->SetParent(&object());
+  After(0.2, next);
+}
+
+// Counts a blow and brings the hammer in; past `last`, `counter` becomes
+// `leaves` and the hammer leaves 0.5 s later without moving first.
+void scene2::CountBlow(int last, int32_t leaves, const char* next, const char* out) {
+  ++counter;
+  if (counter > last) {
+    counter = leaves;
+    SetCounter1(leaves);
+    After(0.5, out);
+    return;
+  }
+  SetCounter1(counter);
+  Move("hammer", {.x = kHammerRest.x, .y = kHammerRest.y}, 1).Ease(Ease::Linear).Then(next);
+}
+
+// The same for a chalk line or a cut, with `counter2`.
+void scene2::CountLine(int last, int32_t leaves, const char* tool, Vec2 rest, const char* next, const char* out) {
+  ++counter2;
+  if (counter2 > last) {
+    counter2 = leaves;
+    SetCounter2(leaves);
+    After(0.5, out);
+    return;
+  }
+  SetCounter2(counter2);
+  Move(tool, {.x = rest.x, .y = rest.y}, 1).Ease(Ease::Linear).Then(next);
+}
+
+// The hammer's tweens, paused since the last blow, run again under a new swing.
+void scene2::HammerRotate(const char* next) {
+  PlaySound("hamersound");
+  if (Object* hammer = Find("hammer")) world().tweens().Resume(*hammer);
+  Rotate("hammer", {.z = 70}, 0.3).Ease(Ease::Linear).Loop(LoopMode::PingPong);
+  After(2.5, next);
+}
+
+// The swing is paused, not stopped; the next HammerRotate resumes it.
+void scene2::HammerStop(const char* next) {
+  PlayParticles("Hit5");
+  PlaySound("tasksound2");
+  StopSound("hamersound");
+  Hide(Numbered("s", counter));
+  if (Object* hammer = Find("hammer")) {
+    world().tweens().Pause(*hammer);
+    hammer->SetLocalEuler({0, 0, 0});
+  }
+  After(0.25, next);
+}
+
+void scene2::ToolOut(const char* line, const char* tool, float x, const char* next) {
+  Log(line);
+  Move(tool, {.x = x}, 1).Ease(Ease::OutBounce).Then(next);
+}
+
+void scene2::ChalkAlong(const char* next) {
+  MovePath("pensil", Numbered("path", counter2), kWorkTime).Delay(kWorkDelay).Ease(Ease::Linear).Then(next);
+}
+
+void scene2::ChalkDone(const char* sound, const char* particles, const char* next) {
+  PlaySound(sound);
+  PlayParticles(particles);
+  Show(Numbered("sketch", counter2));
+  Move("pensil", {.x = kChalkRest.x, .y = kChalkRest.y}, 0.5).Ease(Ease::Linear).Then(next);
+}
+
+void scene2::CutAlong(const char* next) {
+  MovePath("cutter", Numbered("path", counter2), kWorkTime).Delay(kWorkDelay).Ease(Ease::Linear).Then(next);
+}
+
+void scene2::CutterBack(const char* next) {
+  StopSound("machinesound");
+  StopParticles("Flare");
+  Move("cutter", {.x = kCutterRest.x, .y = kCutterRest.y}, 1).Ease(Ease::Linear).Then(next);
+}
+
+void scene2::PieceFalls(const char* sound, const char* particles, const char* next) {
+  PlaySound(sound);
+  PlayParticles(particles);
+  Log("Metel Moving Down  = " + std::to_string(counter2));
+  Object* piece = Find(Numbered("cut", counter2));
+  if (!piece) return;
+  if (piece->sprite()) piece->sprite()->sortingOrder = kPieceOrder;
+  piece->SetParent(&object());
+  Move(piece, {.y = kPieceFallsTo}, 1).Ease(Ease::Linear).Then(next);
 }
 
 HANGAR_CLASS_INFO(

@@ -35,7 +35,8 @@ constexpr std::array<Line, 6> kLines{{
 std::vector<DropZone> LineZones(Vec2 Line::*snap, const std::string& log, const std::string& step) {
   std::vector<CountedZone> rows;
   for (size_t i = 0; i < kLines.size(); ++i)
-    rows.push_back({.value = static_cast<int32_t>(i) + 1, .rect = kLines[i].rect, .snap = kLines[i].*snap, .step = step});
+    rows.push_back(
+        {.value = static_cast<int32_t>(i) + 1, .rect = kLines[i].rect, .snap = kLines[i].*snap, .step = step});
   return CountedZones(Counter2, log, rows);
 }
 

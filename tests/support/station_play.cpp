@@ -97,7 +97,8 @@ void StationPlay::HoldExactlyAt(const std::string& tool, Vec2 point) {
   // Aim the grab offset so that the next drag frame puts the tool exactly on the point.
   const Vec3 pointer = world_.ScreenToWorld(finger_.ScreenAt(point));
   for (const auto& c : o.components())
-    if (auto* draggable = dynamic_cast<Draggable*>(c.get())) draggable->offset = {point.x - pointer.x, point.y - pointer.y, 0};
+    if (auto* draggable = dynamic_cast<Draggable*>(c.get()))
+      draggable->offset = {point.x - pointer.x, point.y - pointer.y, 0};
   finger_.MoveTo(point);
   finger_.RunFrames(2);
 }
