@@ -398,7 +398,7 @@ TEST(AutoPlayerRun, FromAFreshProfileItFinishesLevelOneAndComesBackWithLevelTwoO
   ASSERT_GE(flow.size(), levelOne.size()) << testing::PrintToString(run.lines);
   EXPECT_EQ(std::vector<std::string>(flow.begin(), flow.begin() + static_cast<long>(levelOne.size())), levelOne);
   EXPECT_EQ(run.exitCode, 0) << summary;
-  EXPECT_THAT(summary, HasSubstr("finished level 1"));
+  EXPECT_THAT(summary, ::testing::ContainsRegex("finished levels? 1[;,]"));
   if (!HasScene(5)) {
     EXPECT_THAT(summary, HasSubstr("level 2 goes on to build index 5, which has no scene content yet"));
   }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -116,6 +117,40 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{"OverAWaitingMould", ArrowOverCounted{"balti", nullptr, 1, 6}, HintArrow::Down, false},
         HintCase{"OverTheCrane", ArrowOver{"crane"}, HintArrow::Down, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A zone live at one value of a counter counts only the drop hint arrow that
+// the same counter places at that value: on the cutting scene, the piece of
+// line 1 lies low on the left and the piece of line 2 high on the right.
+int32_t ProbeLine() { return 0; }
+
+TEST_F(LintStations, ACountedZoneIsPointedIntoOnlyByTheArrowOfItsValue) {
+  auto loaded = ContentLibrary::Load(HANGAR_CONTENT_DIR, registry_);
+  ASSERT_TRUE(std::holds_alternative<ContentLibrary>(loaded));
+  const ContentLibrary& content = std::get<ContentLibrary>(loaded);
+  const Rect lowLeft{-4.35f, -3.02f, 3.08f, -0.18f}, highRight{1.473f, -0.739f, 3.84f, 2.24f};
+  struct Case {
+    const char* what;
+    std::optional<CounterIs> line1, line2;
+    Rect zone1, zone2;
+    size_t faults;
+  };
+  const Case cases[] = {
+      {"each line its own piece", CounterIs{ProbeLine, 1}, CounterIs{ProbeLine, 2}, lowLeft, highRight, 0},
+      {"the zones swapped", CounterIs{ProbeLine, 1}, CounterIs{ProbeLine, 2}, highRight, lowLeft, 2},
+      {"swapped, but live at any value", std::nullopt, std::nullopt, highRight, lowLeft, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WorkToolTraits traits{.script = "scene2",
+                                .drop_arrow = ArrowOverCounted{"cut", ProbeLine, 1, 2},
+                                .zones = {{.rect = c.zone1, .when = c.line1, .step = "ChalkMove1"},
+                                          {.rect = c.zone2, .when = c.line2, .step = "ChalkMove1"}}};
+    const StationDragTool tools[] = {{&ProbeInfo, "scene2", &traits}};
+    const std::vector<std::string> faults = LintStationScenes(content, tools);
+    EXPECT_EQ(faults.size(), c.faults) << testing::PrintToString(faults);
+    for (const std::string& fault : faults) EXPECT_THAT(fault, HasSubstr("no drop hint arrow points into it"));
+  }
+}
 
 }  // namespace
 }  // namespace hangar::app

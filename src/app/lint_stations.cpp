@@ -51,9 +51,15 @@ void CheckNeeds(const SceneContent& scene, const ObjectContent& object, const Cl
           .ToString());
 }
 
-// The places a tool puts its drop hint arrow over the objects of the scene
-// file, one for each counter value it uses (not for a point the station computes).
-std::vector<Vec2> ArrowPlaces(const SceneContent& scene, const DropArrow& arrow) {
+// A place a tool puts its drop hint arrow over an object of the scene file,
+// with the counter value that names the object (0 for a single place).
+struct ArrowPlace {
+  int value;
+  Vec2 at;
+};
+
+// One place for each counter value the tool uses (none for a point the station computes).
+std::vector<ArrowPlace> ArrowPlaces(const SceneContent& scene, const DropArrow& arrow) {
   const LocalPositionOf positionOf = [&scene](const std::string& name) -> std::optional<Vec3> {
     const int index = scene.Find(name);
     if (index < 0) return std::nullopt;  // reported by the name check
@@ -61,28 +67,38 @@ std::vector<Vec2> ArrowPlaces(const SceneContent& scene, const DropArrow& arrow)
   };
   const auto* counted = std::get_if<ArrowOverCounted>(&arrow);
   const int first = counted ? counted->first : 0, last = counted ? counted->last : 0;
-  std::vector<Vec2> places;
+  std::vector<ArrowPlace> places;
   for (int k = first; k <= last; ++k)
-    if (const std::optional<Vec2> at = DropArrowPoint(arrow, k, positionOf)) places.push_back(*at);
+    if (const std::optional<Vec2> at = DropArrowPoint(arrow, k, positionOf)) places.push_back({k, *at});
   return places;
+}
+
+// A zone live only at one value of the counter that also places the arrow is
+// pointed into only by the arrow of that value.
+bool PlacedForZone(const DropArrow& arrow, const DropZone& zone, const ArrowPlace& place) {
+  const auto* counted = std::get_if<ArrowOverCounted>(&arrow);
+  if (!counted || !zone.when || zone.when->counter != counted->counter) return true;
+  return place.value == zone.when->value;
 }
 
 void CheckDropHints(const SceneContent& scene, const StationDragTool& tool, std::vector<std::string>& faults) {
   const WorkToolTraits& traits = *tool.work;
   if (std::holds_alternative<ArrowFrom>(traits.drop_arrow)) return;
   const float direction = traits.press_arrow == HintArrow::Up ? 1.0f : -1.0f;
-  const std::vector<Vec2> places = ArrowPlaces(scene, traits.drop_arrow);
+  const std::vector<ArrowPlace> places = ArrowPlaces(scene, traits.drop_arrow);
   for (size_t z = 0; z < traits.zones.size(); ++z) {
     const Rect& zone = traits.zones[z].rect;
     std::string swings;
-    bool pointed = false;
-    for (const Vec2& at : places) {
-      const Vec2 tip{at.x, at.y + direction * kArrowTipReach};
+    bool pointed = false, placed = false;
+    for (const ArrowPlace& place : places) {
+      if (!PlacedForZone(traits.drop_arrow, traits.zones[z], place)) continue;
+      placed = true;
+      const Vec2 tip{place.at.x, place.at.y + direction * kArrowTipReach};
       const Vec2 bobbed{tip.x, tip.y + direction * kArrowBob};
       pointed = pointed || (zone.StrictlyContains({tip.x, tip.y, 0}) && zone.StrictlyContains({bobbed.x, bobbed.y, 0}));
       swings += (swings.empty() ? "" : ", ") + Point(tip) + " .. " + Point(bobbed);
     }
-    if (pointed || places.empty()) continue;
+    if (pointed || !placed) continue;
     const std::string message = std::string(tool.info().name) + " drop zone " + std::to_string(z + 1) + " (x " +
                                 Number(zone.left) + " .. " + Number(zone.right) + ", y " + Number(zone.bottom) +
                                 " .. " + Number(zone.top) + "): no drop hint arrow points into it; its tip swings " +

@@ -15,8 +15,10 @@
 // kArrowBob that way. A zone is pointed into when, for one of the places the
 // tool puts its arrow, the tip stays strictly inside the zone over the whole
 // bob. An arrow over an object stands over that object's position in the
-// scene file (local, used as a world position, as the tool does). A tool whose
-// arrow point the station computes at run time has no place to check.
+// scene file (local, used as a world position, as the tool does). A zone live
+// only at one value of the counter that also names the object under the arrow
+// counts only the place of that value. A tool whose arrow point the station
+// computes at run time has no place to check.
 #include <span>
 #include <string>
 #include <vector>

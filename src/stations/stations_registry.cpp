@@ -1,4 +1,8 @@
 #include "game_registry.h"
+#include "stations/cutting.h"
+#include "stations/cutting_tools.h"
+#include "stations/door_cutting.h"
+#include "stations/door_cutting_tools.h"
 #include "stations/engine.h"
 #include "stations/engine_tools.h"
 #include "stations/exterior.h"
@@ -28,6 +32,13 @@ void RegisterStationClasses(ComponentRegistry& registry) {
   registry.Add<scene0>();
   registry.Add<scene1>();
   registry.Add<s1_Drag1>();
+  registry.Add<scene2>();
+  registry.Add<s2_Drag1>();
+  registry.Add<s2_Drag2>();
+  registry.Add<s2_Drag3>();
+  registry.Add<scene3>();
+  registry.Add<s3_Drag2>();
+  registry.Add<s3_Drag3>();
   registry.Add<scene4>();
   registry.Add<s4_Drag1>();
   registry.Add<s4_Drag2>();
@@ -54,6 +65,11 @@ void RegisterStationClasses(ComponentRegistry& registry) {
 std::span<const StationDragTool> StationDragTools() {
   static const StationDragTool tools[] = {
       {&s1_Drag1::Info, "scene1", &s1_Drag1::Traits()},
+      {&s2_Drag1::Info, "scene2", &s2_Drag1::Traits()},
+      {&s2_Drag2::Info, "scene2", &s2_Drag2::Traits()},
+      {&s2_Drag3::Info, "scene2", &s2_Drag3::Traits()},
+      {&s3_Drag2::Info, "scene3", &s3_Drag2::Traits()},
+      {&s3_Drag3::Info, "scene3", &s3_Drag3::Traits()},
       {&s4_Drag1::Info, "scene4"},
       {&s4_Drag2::Info, "scene4", &s4_Drag2::Traits()},
       {&s4_Drag3::Info, "scene4", &s4_Drag3::Traits()},
