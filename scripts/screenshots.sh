@@ -24,6 +24,8 @@ shoot scene-1 1 3
 shoot scene-2 2 3
 shoot scene-3 3 3
 shoot scene-4 4 3
+shoot scene-5 5 40 --autoplay
+shoot scene-6 6 95 --autoplay
 shoot scene-7 7 23 --autoplay
 shoot scene-8 8 4.4 --autoplay
 shoot scene-9 9 21.9 --autoplay
