@@ -86,12 +86,16 @@ struct Slot {
   uint32_t index = 0;            // into the per-frame records
   bool live = false;
   ObjectId object = 0;
+  std::vector<uint32_t>* objectTweens = nullptr;   // the object's list in byObject (stable while it lives)
   uint64_t sequence = 0;
   double requested = 0;          // the world's event time at the request
   double speed = 0;              // > 0: the duration follows from the change
   double pausedAt = 0;
   ComponentId onCompleteTarget = 0;
   std::string onCompleteStep;
+  // The step itself, found when it was given; none when the target offers no
+  // such step without an argument (the call by name then reports the fault).
+  const StepEntry* onCompleteEntry = nullptr;
   std::vector<Vec3> points;      // a path: the points asked for; once started, the curve's control points
   std::vector<float> segmentEnds;  // a path: share of the time at the end of each stretch
   Vec3 shakeBase, shakeShown;    // a shake: the position without and with its offset, as last applied
@@ -134,6 +138,7 @@ struct TweenSystem::Impl {
     s.requested = world.now();
     s.speed = 0;
     s.onCompleteTarget = 0;
+    s.onCompleteEntry = nullptr;
 
     Tween& t = tweens.emplace_back();
     t.object = &object;
@@ -144,7 +149,8 @@ struct TweenSystem::Impl {
     t.kind = kind;
     t.axes = axes;
 
-    byObject[s.object].push_back(slot);
+    s.objectTweens = &byObject[s.object];
+    s.objectTweens->push_back(slot);
     ++liveCount;
     if (kind == TweenKind::Shake) ++shakeCount;
     return TweenBuilder(&owner, slot, s.generation, issuer);
@@ -166,7 +172,7 @@ struct TweenSystem::Impl {
     }
     t.state = State::Dead;
     ++deadCount;
-    if (auto it = byObject.find(s.object); it != byObject.end()) std::erase(it->second, slot);
+    std::erase(*s.objectTweens, slot);
     s.live = false;
     ++s.generation;
     s.onCompleteStep.clear();
@@ -200,9 +206,7 @@ struct TweenSystem::Impl {
   // `starter` starts: running, paused after their start, looping, or finished
   // in this frame but later than `starter` started.
   void StopReplaced(const Tween& starter) {
-    auto it = byObject.find(slots[starter.slot].object);
-    if (it == byObject.end()) return;
-    std::vector<uint32_t>& list = it->second;   // holds the starter, so Kill never empties it
+    std::vector<uint32_t>& list = *slots[starter.slot].objectTweens;   // holds the starter, so Kill never empties it
     const TweenKind kind = ReplacementKind(starter.kind);
     for (size_t i = list.size(); i-- > 0;) {
       const uint32_t slot = list[i];
@@ -261,13 +265,10 @@ struct TweenSystem::Impl {
     return CatmullRom(s.points[i], s.points[i + 1], s.points[i + 2], s.points[i + 3], local);
   }
 
-  // Takes the start value when the delay has run out; false when the object is gone.
-  bool Begin(Tween& t) {
+  // Takes the start value when the delay has run out. The object is alive:
+  // a deleted object's tweens are dropped with it (ForgetObject).
+  void Begin(Tween& t) {
     Slot& s = slots[t.slot];
-    if (world.Get(s.object) != t.object) {
-      Kill(t.slot, false);
-      return false;
-    }
     if (t.kind != TweenKind::Shake) StopReplaced(t);
     Object& o = *t.object;
     float distance = 0;
@@ -299,7 +300,6 @@ struct TweenSystem::Impl {
     }
     if (s.speed > 0) t.duration = distance / s.speed;
     t.state = State::Running;
-    return true;
   }
 
   [[gnu::noinline]] void Apply(Tween& t, float e) {
@@ -376,7 +376,7 @@ struct TweenSystem::Impl {
   [[gnu::noinline]] void AdvanceOther(Tween& t, double now) {
     if (t.fresh) t.fresh = false;
     if (t.state > State::Running || t.paused || now < t.start) return;
-    if (t.state == State::Waiting && !Begin(t)) return;
+    if (t.state == State::Waiting) Begin(t);
     const double elapsed = now - t.start;
     if (t.loop != LoopMode::None) {
       Apply(t, Evaluate(t.ease, CyclePosition(t, elapsed)));
@@ -427,13 +427,18 @@ struct TweenSystem::Impl {
       Slot& s = slots[done.slot];
       if (!s.live || s.generation != done.generation) continue;
       const ComponentId target = s.onCompleteTarget;
-      firing.assign(s.onCompleteStep);
+      const StepEntry* entry = s.onCompleteEntry;
+      if (!entry) firing.assign(s.onCompleteStep);
       Kill(done.slot, false);
       if (!target) continue;
       Component* component = world.GetComponent(target);
       if (!component) continue;
       SetEventTime(world, done.end);
-      world.Call(*component, firing);
+      if (entry) {
+        entry->call(*component, 0);
+      } else {
+        world.Call(*component, firing);
+      }
       // Tweens started by the step count from its end time and catch up now.
       for (; advanced < tweens.size(); ++advanced) AdvanceOne(advanced, now);
     }
@@ -506,7 +511,9 @@ TweenBuilder& TweenBuilder::Then(Component& target, std::string step) {
   if (!system_) return *this;
   auto& impl = *system_->impl_;
   if (!impl.Configurable(slot_, generation_)) return *this;
+  const StepEntry* entry = target.info().FindStep(step);
   impl.slots[slot_].onCompleteTarget = target.id();
+  impl.slots[slot_].onCompleteEntry = entry && entry->arity == 0 ? entry : nullptr;
   impl.slots[slot_].onCompleteStep = std::move(step);
   return *this;
 }
