@@ -1,12 +1,14 @@
 #pragma once
-// The preference store: a small map of 32-bit integers kept in one text file
-// in the player's data folder. Every write replaces the file atomically, and a
-// damaged file is set aside under a new name instead of being overwritten.
+// The preference store: a small map of 32-bit integers kept as one text (a
+// file in the player's data folder on the desktop, an item of the page's local
+// storage in the browser). Every write replaces the text whole or not at all,
+// and a damaged text is set aside under a new name instead of being overwritten.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,30 @@ std::optional<int32_t> ParseInt32(std::string_view text);
 // A key is 1..64 characters of [A-Za-z0-9_.-].
 bool IsValidPrefKey(std::string_view key);
 
+// Where the store's text is kept. The store owns the format and the rules; a
+// storage only reads, replaces and sets aside whole texts.
+class PrefStorage {
+ public:
+  struct Loaded {
+    enum class Status { Missing, Read, Failed };
+    Status status = Status::Missing;
+    std::string text;   // Read: the stored text; Failed: why it could not be read
+  };
+  struct KeptAside {
+    std::string name;    // where the damaged text went
+    std::string error;   // empty when it went
+  };
+
+  virtual ~PrefStorage() = default;
+  // The place as log lines name it.
+  virtual const std::filesystem::path& place() const = 0;
+  virtual Loaded Load() = 0;
+  // Replaces the stored text, whole or not at all: empty on success, else what failed.
+  virtual std::string Replace(const std::string& text) = 0;
+  // Moves the stored text to a new name not used before, keeping it whole.
+  virtual KeptAside KeepAside() = 0;
+};
+
 class PrefStore {
  public:
   using LogFn = std::function<void(const std::string& line)>;
@@ -26,7 +52,11 @@ class PrefStore {
   // Opens the store file "prefs.txt" in `folder` (created when missing, with parents).
   // A missing file reads as empty. An unreadable or corrupt file is renamed aside to
   // "prefs.txt.corrupt-<N>" (N the first free number), reported in one log line and read as empty.
+  // On the desktop (prefs_file.cpp) the folder holds the file; the browser's
+  // build gives this constructor its own storage instead.
   PrefStore(std::filesystem::path folder, LogFn log);
+  // Opens the store kept in `storage`, with the same rules.
+  PrefStore(std::unique_ptr<PrefStorage> storage, LogFn log);
 
   std::optional<int32_t> Find(std::string_view key) const;
   int32_t GetInt(std::string_view key, int32_t fallback = 0) const;
@@ -41,16 +71,17 @@ class PrefStore {
   void SetWriteObserver(std::function<void(const std::string& key, int32_t value)> observer);
 
  private:
+  struct Unloaded {};
+  PrefStore(std::unique_ptr<PrefStorage> storage, LogFn log, Unloaded);
   void Load();
   void SetAside(const std::string& reason);
   bool Save(const Values& values);
 
-  std::filesystem::path folder_;
-  std::filesystem::path file_;
+  std::unique_ptr<PrefStorage> storage_;
   LogFn log_;
   Values values_;
   std::function<void(const std::string& key, int32_t value)> observer_;
-  // Set when a damaged file could not be moved aside: writing would destroy it.
+  // Set when a damaged text could not be moved aside: writing would destroy it.
   bool damaged_file_in_place_ = false;
 };
 
