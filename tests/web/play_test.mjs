@@ -1,8 +1,10 @@
 // The browser build played end to end in headless Chromium, with the page's
-// real mouse and touch events: the main menu's play button, the level select,
-// level 1 (the molding station) to its end, then a reload that finds level 2
-// still open. Prints the drawing time of the busiest scene (the bench page)
-// and the page's download size; keeps screenshots in the page's folder.
+// real mouse and touch events: the main menu's play button (and the sound it
+// starts), the level select, level 1 (the molding station) to its end, then a
+// reload that finds level 2 still open; Escape and the browser's back as the
+// back key; a damaged stored store kept aside. Prints the drawing time of the
+// busiest scene (the bench page) and the page's download size; keeps
+// screenshots in the page's folder.
 //
 //   node play_test.mjs PAGE_FOLDER
 import { createServer } from "node:http";
@@ -100,6 +102,22 @@ class Game {
 
   untilLine(text) {
     return this.until(`the line "${text}"`, () => this.lines.some((line) => line.includes(text)));
+  }
+
+  // A line that comes after this call.
+  untilNewLine(text) {
+    const from = this.lines.length;
+    return this.until(`a new line "${text}"`, () => this.lines.slice(from).some((line) => line.includes(text)));
+  }
+
+  storage(name) {
+    return this.page.evaluate((n) => localStorage.getItem(n), name);
+  }
+
+  async toLevelSelect() {
+    await this.untilScene(2);
+    await this.tap("play");
+    await this.untilScene(3);
   }
 
   async onScreen(point) {
@@ -203,6 +221,8 @@ try {
   // A touch for the menu, the mouse for the rest: both are the game's pointers.
   await game.tap("play", { touch: true });
   await game.untilScene(3);
+  const audio = await game.page.evaluate(() => Module.audioContext?.state);
+  if (audio !== "running") fail(`the first tap did not start the sound (the audio context is ${audio})`);
   await game.untilLine("Player Pref Lock 1  == ");
   console.log("web test: the level select shows");
   await game.tap("lock1");
@@ -212,15 +232,35 @@ try {
   console.log("web test: level 1 played to its end; level 2 opened");
 
   await game.open(url);
-  await game.untilScene(2);
-  await game.tap("play");
-  await game.untilScene(3);
+  await game.toLevelSelect();
   await game.untilLine("Player Pref Lock 2  ==  1");
   const lock = await game.untilReady("lock2");
   const padlock = await game.object("jindra2");
   if (lock.button !== "1" || padlock.alpha !== 0) fail(`level 2 is not open after the reload: ${JSON.stringify({ lock, padlock })}`);
   await game.page.screenshot({ path: join(pageFolder, "screenshot.png") });
   console.log("web test: after a reload level 2 is still open");
+
+  // The level select goes back to the splash on the back key.
+  const escape = game.untilNewLine("load 0");
+  await game.page.keyboard.press("Escape");
+  await escape;
+  await game.toLevelSelect();
+  const back = game.untilNewLine("load 0");
+  await game.page.evaluate(() => history.back());
+  await back;
+  console.log("web test: Escape and the browser's back are the back key");
+
+  const stored = await game.storage("little-hangar/prefs.txt");
+  if (!stored?.startsWith("little-hangar-prefs 1\n")) fail(`the stored store is not the store's text: ${stored}`);
+  await game.page.evaluate(() => localStorage.setItem("little-hangar/prefs.txt", "little-hangar-prefs 1\nLevel2Lock 1\n"));
+  await game.open(url);
+  await game.untilLine("kept aside as little-hangar/prefs.txt.corrupt-1, starting empty");
+  if ((await game.storage("little-hangar/prefs.txt.corrupt-1")) !== "little-hangar-prefs 1\nLevel2Lock 1\n" ||
+      (await game.storage("little-hangar/prefs.txt")) !== null)
+    fail("the damaged store was not kept aside whole");
+  await game.toLevelSelect();
+  await game.untilLine("Player Pref Lock 2  ==  0");
+  console.log("web test: a damaged store is kept aside and read as empty");
 
   const bench = new Game(await browser.newPage());
   await bench.open(url + "?bench");
