@@ -49,11 +49,11 @@ class PrefStore {
   using LogFn = std::function<void(const std::string& line)>;
   using Values = std::map<std::string, int32_t, std::less<>>;
 
-  // Opens the store file "prefs.txt" in `folder` (created when missing, with parents).
-  // A missing file reads as empty. An unreadable or corrupt file is renamed aside to
-  // "prefs.txt.corrupt-<N>" (N the first free number), reported in one log line and read as empty.
-  // On the desktop (prefs_file.cpp) the folder holds the file; the browser's
-  // build gives this constructor its own storage instead.
+  // Opens the profile's store: on the desktop (prefs_file.cpp) the file "prefs.txt" in
+  // `folder` (created when missing, with parents); in the browser (web/local_storage_prefs.cpp)
+  // the local storage item of that name. A missing store reads as empty. An unreadable or
+  // corrupt one is renamed aside to "prefs.txt.corrupt-<N>" (N the first free number),
+  // reported in one log line and read as empty.
   PrefStore(std::filesystem::path folder, LogFn log);
   // Opens the store kept in `storage`, with the same rules.
   PrefStore(std::unique_ptr<PrefStorage> storage, LogFn log);
@@ -66,6 +66,7 @@ class PrefStore {
   // Empties the store, through the same atomic write.
   bool Reset();
   const Values& All() const;
+  // Where the store is kept: the file, or the storage's name for it.
   const std::filesystem::path& file() const;
   // Called after every successful SetInt with the key and value.
   void SetWriteObserver(std::function<void(const std::string& key, int32_t value)> observer);
@@ -85,7 +86,7 @@ class PrefStore {
   bool damaged_file_in_place_ = false;
 };
 
-// The default folder: $XDG_DATA_HOME/little-hangar, else $HOME/.local/share/little-hangar
+// The desktop's default folder: $XDG_DATA_HOME/little-hangar, else $HOME/.local/share/little-hangar
 // (the passwd entry's home when HOME is unset); an empty path when none of them gives a folder.
 std::filesystem::path DefaultProfileFolder();
 

@@ -12,7 +12,7 @@ constexpr double kLongestFrame = 0.1;   // seconds; a stall (a hidden tab) does 
 constexpr double kAspect = static_cast<double>(kWebScreenWidth) / kWebScreenHeight;
 
 // The canvas's bounding box on the page: left, top, width, height in CSS pixels.
-EM_JS(void, CanvasBox, (const char* selector, double* box), {
+EM_JS(void, BoundingBox, (const char* selector, double* box), {
   const r = document.querySelector(UTF8ToString(selector)).getBoundingClientRect();
   HEAPF64.set([r.left, r.top, r.width, r.height], box >> 3);
 });
@@ -123,26 +123,24 @@ void BrowserGame::Route(const std::optional<PointerAction>& action) {
   if (action) router_.Route(context_->world(), *action);
 }
 
-Vec2 BrowserGame::CanvasCorner(Vec2& size) {
+BrowserGame::CanvasBox BrowserGame::PlaceOfCanvas() {
   double box[4] = {};
-  CanvasBox(kCanvas, box);
-  size = {static_cast<float>(box[2]), static_cast<float>(box[3])};
-  return {static_cast<float>(box[0]), static_cast<float>(box[1])};
+  BoundingBox(kCanvas, box);
+  return {{static_cast<float>(box[0]), static_cast<float>(box[1])}, {static_cast<float>(box[2]), static_cast<float>(box[3])}};
 }
 
 EM_BOOL BrowserGame::OnMouse(int type, const EmscriptenMouseEvent* event, void* self) {
   auto& game = *static_cast<BrowserGame*>(self);
   if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
-  Vec2 size;
-  const Vec2 corner = CanvasCorner(size);
-  const Vec2 at{static_cast<float>(event->clientX) - corner.x, static_cast<float>(event->clientY) - corner.y};
+  const CanvasBox canvas = PlaceOfCanvas();
+  const Vec2 at{static_cast<float>(event->clientX) - canvas.corner.x, static_cast<float>(event->clientY) - canvas.corner.y};
   switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
       game.audio_.Start();
-      game.Route(game.pointers_.MouseDown(at, size));
+      game.Route(game.pointers_.MouseDown(at, canvas.size));
       return EM_TRUE;
     case EMSCRIPTEN_EVENT_MOUSEMOVE:
-      game.Route(game.pointers_.MouseMove(at, size));
+      game.Route(game.pointers_.MouseMove(at, canvas.size));
       return EM_FALSE;
     case EMSCRIPTEN_EVENT_MOUSEUP:
       game.audio_.Start();
@@ -157,18 +155,17 @@ EM_BOOL BrowserGame::OnMouse(int type, const EmscriptenMouseEvent* event, void* 
 EM_BOOL BrowserGame::OnTouch(int type, const EmscriptenTouchEvent* event, void* self) {
   auto& game = *static_cast<BrowserGame*>(self);
   if (type == EMSCRIPTEN_EVENT_TOUCHEND) game.audio_.Start();
-  Vec2 size;
-  const Vec2 corner = CanvasCorner(size);
+  const CanvasBox canvas = PlaceOfCanvas();
   for (int i = 0; i < event->numTouches; ++i) {
     const EmscriptenTouchPoint& touch = event->touches[i];
     if (!touch.isChanged) continue;
-    const Vec2 at{static_cast<float>(touch.clientX) - corner.x, static_cast<float>(touch.clientY) - corner.y};
+    const Vec2 at{static_cast<float>(touch.clientX) - canvas.corner.x, static_cast<float>(touch.clientY) - canvas.corner.y};
     switch (type) {
       case EMSCRIPTEN_EVENT_TOUCHSTART:
-        game.Route(game.pointers_.TouchStart(touch.identifier, at, size));
+        game.Route(game.pointers_.TouchStart(touch.identifier, at, canvas.size));
         break;
       case EMSCRIPTEN_EVENT_TOUCHMOVE:
-        game.Route(game.pointers_.TouchMove(touch.identifier, at, size));
+        game.Route(game.pointers_.TouchMove(touch.identifier, at, canvas.size));
         break;
       default:
         game.Route(game.pointers_.TouchEnd(touch.identifier));

@@ -44,8 +44,11 @@ class BrowserGame {
   void Listen();
   void Tick();
   void Route(const std::optional<PointerAction>& action);
-  // The canvas's position and size on the page, in CSS pixels.
-  static Vec2 CanvasCorner(Vec2& size);
+  // The canvas's place on the page, in CSS pixels.
+  struct CanvasBox {
+    Vec2 corner, size;
+  };
+  static CanvasBox PlaceOfCanvas();
 
   static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* self);
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self);

@@ -217,6 +217,19 @@ let failed = false;
 try {
   const game = new Game(await browser.newPage());
   await game.open(url);
+  // 16:9 in the middle of the page, whatever its size and orientation.
+  for (const viewport of [{ width: 600, height: 900 }, { width: 1280, height: 800 }]) {
+    await game.page.setViewport({ ...viewport, hasTouch: true });
+    const expected = { width: Math.min(viewport.width, viewport.height * 16 / 9) };
+    expected.height = expected.width * 9 / 16;
+    await game.until(`the canvas letterboxed in ${viewport.width}x${viewport.height}`, () => game.page.evaluate(
+      ({ expected, viewport }) => {
+        const box = document.getElementById("game").getBoundingClientRect();
+        const near = (a, b) => Math.abs(a - b) < 1;
+        return near(box.width, expected.width) && near(box.height, expected.height) &&
+               near(box.left, (viewport.width - box.width) / 2) && near(box.top, (viewport.height - box.height) / 2);
+      }, { expected, viewport }), 10);
+  }
   await game.untilScene(2);
   // A touch for the menu, the mouse for the rest: both are the game's pointers.
   await game.tap("play", { touch: true });
