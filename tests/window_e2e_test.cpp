@@ -33,9 +33,9 @@ TEST(Window, NotBuilt) { GTEST_SKIP() << "this build has no SDL2 window"; }
 #include <vector>
 
 #include "app/temp_folder.h"
-#include "window/ad_overlay.h"
-#include "window/audio.h"
-#include "window/mesh.h"
+#include "frontend/ad_overlay.h"
+#include "frontend/sound_mixer.h"
+#include "frontend/mesh.h"
 #include "window/png.h"
 #include "window/pointers.h"
 #include "window/view.h"

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace hangar {
 
@@ -10,8 +12,16 @@ namespace {
 // Shortest text that reads back as the same float.
 std::string Decimal(float value) {
   char buffer[32];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
   return std::string(buffer, end);
+#else
+  // The browser build's C++ library has no to_chars for floats: the fewest digits that read back.
+  for (int digits = 1;; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+    if (digits >= 9 || std::strtof(buffer, nullptr) == value) return buffer;
+  }
+#endif
 }
 
 Vec3 Direction(Vec3 axis) {

@@ -42,8 +42,9 @@ void TapButton::Subscribers::Unsubscribe(Token token) {
 void TapButton::Subscribers::Invoke(TapButton& button) const {
   const auto snapshot = callbacks_;
   for (const auto& [token, callback] : snapshot) {
+    const Token id = token;   // a lambda may not capture a structured binding in every compiler the game meets
     const bool stillSubscribed =
-        std::any_of(callbacks_.begin(), callbacks_.end(), [token](const auto& entry) { return entry.first == token; });
+        std::any_of(callbacks_.begin(), callbacks_.end(), [id](const auto& entry) { return entry.first == id; });
     if (stillSubscribed) callback(button);
   }
 }

@@ -16,16 +16,10 @@
 #include <optional>
 #include <utility>
 
+#include "frontend/pointer_router.h"
 #include "platform/math.h"
 
 namespace hangar::app {
-
-struct PointerAction {
-  enum class Kind { Press, Move, Release };
-  Kind kind;
-  int pointer;
-  Vec2 at;   // logical coordinates; unused by a release
-};
 
 class PointerMapper {
  public:

@@ -1,7 +1,5 @@
 #include "window/text.h"
 
-#include <algorithm>
-#include <cmath>
 #include <iostream>
 
 namespace hangar::app {
@@ -9,18 +7,8 @@ namespace {
 
 constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-constexpr int kSmallestSize = 4, kLargestSize = 400;
-constexpr float kSizeStep = 1.1f;   // sizes above kExactUpTo go in steps of this ratio
-constexpr int kExactUpTo = 16;
 // The widest texture a label gets, in pixels: a long label is rasterised smaller and drawn scaled up.
 constexpr int kWidestTexture = 4096;
-
-int RoundedSize(float pixelSize) {
-  const float size = std::clamp(pixelSize, static_cast<float>(kSmallestSize), static_cast<float>(kLargestSize));
-  if (size <= kExactUpTo) return static_cast<int>(std::lround(size));
-  const float step = std::round(std::log(size) / std::log(kSizeStep));
-  return static_cast<int>(std::lround(std::pow(kSizeStep, step)));
-}
 
 }  // namespace
 
@@ -44,9 +32,8 @@ TTF_Font* TextCache::Font(int pixelSize) {
   return font;
 }
 
-const TextCache::Texture* TextCache::Get(const std::string& text, float pixelSize) {
-  if (text.empty() || !(pixelSize > 0)) return nullptr;
-  int size = RoundedSize(pixelSize);
+const TextCache::Texture* TextCache::Get(const std::string& text, int size) {
+  if (text.empty() || size <= 0) return nullptr;
   const auto key = std::make_pair(text, size);
   if (auto it = textures_.find(key); it != textures_.end()) return it->second.texture ? &it->second : nullptr;
 
@@ -54,7 +41,7 @@ const TextCache::Texture* TextCache::Get(const std::string& text, float pixelSiz
   TTF_Font* font = Font(size);
   if (!font) return nullptr;
   if (int width = 0, height = 0; TTF_SizeUTF8(font, text.c_str(), &width, &height) == 0 && width > kWidestTexture) {
-    size = std::max(kSmallestSize, size * kWidestTexture / width);
+    size = std::max(kSmallestLabelSize, size * kWidestTexture / width);
     if (!(font = Font(size))) return nullptr;
   }
   SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});

@@ -1,7 +1,6 @@
 #pragma once
-// Text labels as textures: each text is rasterised once per pixel size (sizes
-// are rounded to steps of about a tenth, so a pulsing button reuses a few),
-// white, to be tinted by the vertex colours when drawn.
+// Text labels as SDL textures, rasterised with SDL_ttf: each text once per
+// pixel size, white, to be tinted by the vertex colours when drawn.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -9,14 +8,14 @@
 #include <string>
 #include <utility>
 
+#include "frontend/canvas.h"
+
 namespace hangar::app {
 
 class TextCache {
  public:
-  struct Texture {
+  struct Texture : LabelImage {
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;   // pixels
-    int pixelSize = 0;           // the font size it was rasterised at (pixels per em)
   };
 
   // Needs TTF_Init; the renderer must outlive the cache.
@@ -25,9 +24,9 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
   ~TextCache();
 
-  // The texture of `text` for glyphs about `pixelSize` pixels per em; nullptr
+  // The texture of `text` for glyphs `pixelSize` pixels per em; nullptr
   // when there is no font (said once on stderr) or nothing to draw.
-  const Texture* Get(const std::string& text, float pixelSize);
+  const Texture* Get(const std::string& text, int pixelSize);
 
  private:
   TTF_Font* Font(int pixelSize);

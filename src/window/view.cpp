@@ -4,9 +4,6 @@
 
 #include <iostream>
 
-#include "window/ad_overlay.h"
-#include "platform/ad_sdk.h"
-
 namespace hangar::app {
 
 GameView::TtfLibrary::TtfLibrary() {
@@ -18,16 +15,12 @@ GameView::TtfLibrary::~TtfLibrary() {
 }
 
 GameView::GameView(SDL_Renderer* renderer)
-    : renderer_(renderer), text_(renderer), canvas_(renderer, text_), scene_(canvas_) {}
+    : renderer_(renderer), text_(renderer), backend_(renderer, text_), frame_(backend_) {}
 
 void GameView::Draw(World& world, float pixelScale) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  canvas_.SetPixelScale(pixelScale);
-  scene_.Draw(world);
-  if (const ads::Sdk* sdk = world.ads())
-    DrawAds(canvas_, *sdk, {static_cast<float>(world.screen().width), static_cast<float>(world.screen().height)});
-  canvas_.Flush();
+  frame_.Draw(world, pixelScale);
 }
 
 }  // namespace hangar::app

@@ -1,11 +1,11 @@
 #pragma once
-// What the window shows in a frame: the scene through the main camera, then
-// the ad placeholders over it, on a renderer whose logical size is the world's
-// screen. Used by the window, the screenshots and the drawing benchmark.
+// What the window shows in a frame (the shared frame drawing) on an SDL
+// renderer whose logical size is the world's screen. Used by the window, the
+// screenshots and the drawing benchmark.
 #include <SDL.h>
 
-#include "window/canvas.h"
-#include "window/scene_renderer.h"
+#include "frontend/frame_drawing.h"
+#include "window/sdl_backend.h"
 #include "window/text.h"
 #include "platform/world.h"
 
@@ -32,8 +32,8 @@ class GameView {
   SDL_Renderer* renderer_;
   TtfLibrary ttf_;
   TextCache text_;
-  Canvas canvas_;
-  SceneRenderer scene_;
+  SdlBackend backend_;
+  FrameDrawing frame_;
 };
 
 }  // namespace hangar::app

@@ -7,11 +7,9 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
-#include <set>
 #include <string>
 
-#include "app/trace.h"
-#include "window/ad_overlay.h"
+#include "frontend/pointer_router.h"
 #include "window/audio.h"
 #include "window/opener.h"
 #include "window/pointers.h"
@@ -27,11 +25,6 @@ constexpr int kLogicalWidth = 1280, kLogicalHeight = 720;
 constexpr double kLongestFrame = 0.1;              // seconds; a stall does not jump the game ahead
 constexpr double kShortestFrame = 1.0 / 60;        // without vsync the loop waits out the rest
 constexpr float kDesktopShare = 0.8f;              // of a desktop too small for the window's first size
-
-std::string PointText(const World& world, Vec2 screen) {
-  const Vec3 p = world.ScreenToWorld(screen);
-  return FormatNumber(p.x) + " " + FormatNumber(p.y);
-}
 
 // The window's first size: the logical size, or less where it would not fit the desktop.
 SDL_Point FirstWindowSize() {
@@ -54,7 +47,6 @@ class Window {
   void OpenServices();
   // False once the player closes the window.
   bool HandleEvents();
-  void Route(const PointerAction& action);
   float PixelScale() const;
 
   const WindowOptions& options_;
@@ -67,7 +59,9 @@ class Window {
   std::unique_ptr<AudioOutput> audio_;
   std::unique_ptr<TraceFile> trace_;
   AddressOpener opener_;
-  std::set<int> pointersOnAds_;   // pressed on an ad: their moves and release are the ad's
+  PointerRouter router_{[this](double t, const std::string& line) {
+    if (trace_) trace_->Line(t, "input", line);
+  }};
   bool cursorShown_ = true;
 };
 
@@ -145,32 +139,6 @@ float Window::PixelScale() const {
   return y > 0 ? y : 1;
 }
 
-void Window::Route(const PointerAction& action) {
-  World& world = context_.world();
-  const double t = world.gameTime();
-  switch (action.kind) {
-    case PointerAction::Kind::Press:
-      if (ads::Sdk* sdk = world.ads();
-          sdk && AdTakesPress(*sdk, {kLogicalWidth, kLogicalHeight}, action.at)) {
-        pointersOnAds_.insert(action.pointer);
-        return;
-      }
-      world.input().Press(action.pointer, action.at);
-      if (trace_) trace_->Line(t, "input", "press " + PointText(world, action.at));
-      return;
-    case PointerAction::Kind::Move:
-      if (pointersOnAds_.contains(action.pointer)) return;
-      world.input().Move(action.pointer, action.at);
-      if (trace_) trace_->Line(t, "input", "move " + PointText(world, action.at));
-      return;
-    case PointerAction::Kind::Release:
-      if (pointersOnAds_.erase(action.pointer)) return;
-      world.input().Release(action.pointer);
-      if (trace_) trace_->Line(t, "input", "release");
-      return;
-  }
-}
-
 bool Window::HandleEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -180,7 +148,7 @@ bool Window::HandleEvents() {
       context_.world().device().backKeyReleased = true;
       if (trace_) trace_->Line(context_.world().gameTime(), "input", "back");
     }
-    if (auto action = pointers_->Map(event)) Route(*action);
+    if (auto action = pointers_->Map(event)) router_.Route(context_.world(), *action);
   }
   return true;
 }

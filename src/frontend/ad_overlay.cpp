@@ -1,4 +1,4 @@
-#include "window/ad_overlay.h"
+#include "frontend/ad_overlay.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "window/mesh.h"
+#include "frontend/mesh.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "window/scene_renderer.h"
+#include "frontend/scene_renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,14 +99,14 @@ void SceneRenderer::DrawRuns(const FrameMesh& mesh, const Affine& toScreen, Colo
   for (const MeshRun& run : mesh.runs) {
     switch (run.kind) {
       case MeshRun::Kind::Label: {
-        SDL_Texture* texture = nullptr;
-        if (!canvas_.LabelQuad(run.label, toScreen, texture, quad_)) break;
+        const LabelImage* image = nullptr;
+        if (!canvas_.LabelQuad(run.label, toScreen, image, quad_)) break;
         if (clip) {
           clipped_.clear();
           ClipTrianglesX(quad_, low, high, clipped_);
-          canvas_.Textured(clipped_, texture, toScreen, tint);
+          canvas_.Textured(clipped_, image, toScreen, tint);
         } else {
-          canvas_.Textured(quad_, texture, toScreen, tint);
+          canvas_.Textured(quad_, image, toScreen, tint);
         }
         break;
       }

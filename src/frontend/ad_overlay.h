@@ -3,7 +3,7 @@
 // pixels: a strip across the top while a banner shows, and a card over the
 // whole screen with a close button while a full-screen ad shows (the SDK
 // pauses game time meanwhile). Presses on either go to the ad, not the game.
-#include "window/canvas.h"
+#include "frontend/canvas.h"
 #include "platform/ad_sdk.h"
 #include "platform/math.h"
 

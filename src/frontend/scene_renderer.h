@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "window/canvas.h"
-#include "window/mesh.h"
+#include "frontend/canvas.h"
+#include "frontend/mesh.h"
 #include "platform/world.h"
 
 namespace hangar::app {

@@ -1,0 +1,203 @@
+// The store's text as a file, replaced atomically: a temporary file written,
+// flushed and synced, renamed over the old one, the folder synced. Writers
+// take turns on the lock file beside it.
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "platform/prefs.h"
+
+namespace hangar {
+namespace {
+
+constexpr std::string_view kFileName = "prefs.txt";
+constexpr std::string_view kTempName = "prefs.txt.tmp";
+constexpr std::string_view kLockName = "prefs.txt.lock";
+// A real store holds a few dozen short lines; anything near this size is not one.
+constexpr size_t kMaxFileSize = size_t{1} << 20;
+
+std::string ErrorText(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
+
+// Reads the whole file, when it is a regular file of at most kMaxFileSize bytes. Opening does
+// not wait (a FIFO), and nothing but a regular file is read (a link to a device).
+PrefStorage::Loaded ReadFile(const std::filesystem::path& path) {
+  using Status = PrefStorage::Loaded::Status;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return {};
+    return {Status::Failed, ErrorText(errno)};
+  }
+  PrefStorage::Loaded loaded{Status::Read, {}};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    loaded = {Status::Failed, ErrorText(errno)};
+  } else if (!S_ISREG(info.st_mode)) {
+    loaded = {Status::Refused, "not a regular file"};
+  } else {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got > 0) {
+        loaded.text.append(buffer, static_cast<size_t>(got));
+        if (loaded.text.size() > kMaxFileSize) {
+          loaded = {Status::Refused, "larger than " + std::to_string(kMaxFileSize) + " bytes"};
+          break;
+        }
+      } else if (got == 0) {
+        break;
+      } else if (errno != EINTR) {
+        loaded = {Status::Failed, ErrorText(errno)};
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  return loaded;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+struct SaveFailure {
+  const char* step;
+  int error;
+};
+
+// Writes `content` to `temp` in the folder `dir`, syncs it and renames it over `target`.
+// On failure the temporary file is removed.
+std::optional<SaveFailure> ReplaceFile(int dir, const std::string& temp, const std::string& target,
+                                       std::string_view content) {
+  const int fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return SaveFailure{"create temporary file", errno};
+  std::optional<SaveFailure> failure;
+  if (!WriteAll(fd, content)) {
+    failure = SaveFailure{"write", errno};
+  } else if (::fsync(fd) != 0) {
+    failure = SaveFailure{"sync", errno};
+  }
+  if (::close(fd) != 0 && !failure) failure = SaveFailure{"close", errno};
+  if (!failure && ::renameat(dir, temp.c_str(), dir, target.c_str()) != 0) {
+    failure = SaveFailure{"rename", errno};
+  }
+  if (failure) ::unlinkat(dir, temp.c_str(), 0);
+  return failure;
+}
+
+// Renames `from` to `to` only when `to` does not exist yet. Returns the errno, 0 on success.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL) return errno;
+  // The file system cannot refuse to replace; check first instead.
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+class FilePrefStorage final : public PrefStorage {
+ public:
+  explicit FilePrefStorage(std::filesystem::path folder)
+      : folder_(std::move(folder)), file_(folder_ / kFileName), lockFile_(folder_ / kLockName) {}
+  ~FilePrefStorage() override { Unlock(); }
+
+  const std::filesystem::path& place() const override { return file_; }
+
+  Loaded Load() override { return ReadFile(file_); }
+
+  std::string Replace(const std::string& text) override {
+    const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return std::string("open folder: ") + ErrorText(errno);
+    std::optional<SaveFailure> failure = ReplaceFile(dir, std::string{kTempName}, std::string{kFileName}, text);
+    if (!failure && ::fsync(dir) != 0) failure = SaveFailure{"sync folder", errno};
+    ::close(dir);
+    if (!failure) return {};
+    return std::string{failure->step} + ": " + ErrorText(failure->error);
+  }
+
+  KeptAside KeepAside() override {
+    for (int n = 1;; ++n) {
+      std::filesystem::path kept = file_;
+      kept += ".corrupt-" + std::to_string(n);
+      const int error = RenameNoReplace(file_, kept);
+      if (error == EEXIST) continue;
+      if (error == 0) return {kept.string(), {}};
+      return {{}, ErrorText(error)};
+    }
+  }
+
+  // Readers and writers take the lock around the whole read, merge and write, so no writer's
+  // change is lost to another's older copy. The lock goes with the descriptor, also when a
+  // writer dies.
+  std::string Lock() override {
+    lockFd_ = ::open(lockFile_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (lockFd_ < 0) return ErrorText(errno);
+    while (::flock(lockFd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      // A file system without locks still gets the atomic rename.
+      if (errno == ENOLCK || errno == EOPNOTSUPP) break;
+      const std::string error = ErrorText(errno);
+      Unlock();
+      return error;
+    }
+    return {};
+  }
+
+  void Unlock() override {
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+  }
+
+ private:
+  std::filesystem::path folder_;
+  std::filesystem::path file_;
+  std::filesystem::path lockFile_;
+  int lockFd_ = -1;
+};
+
+}  // namespace
+
+PrefStore::PrefStore(std::filesystem::path folder, LogFn log)
+    : PrefStore(std::make_unique<FilePrefStorage>(folder), std::move(log), Unloaded{}) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    log_("preferences: cannot create folder " + folder.string() + " (" + ec.message() + "), starting empty");
+    return;
+  }
+  Reload();
+}
+
+std::filesystem::path DefaultProfileFolder() {
+  // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  if (data_home != nullptr && data_home[0] == '/') {
+    return std::filesystem::path(data_home) / "little-hangar";
+  }
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') {
+    const passwd* user = ::getpwuid(::getuid());
+    home = user != nullptr ? user->pw_dir : nullptr;
+  }
+  if (home == nullptr || home[0] == '\0') return {};
+  return std::filesystem::path(home) / ".local" / "share" / "little-hangar";
+}
+
+}  // namespace hangar

@@ -1,0 +1,124 @@
+#include "window/sdl_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
+namespace hangar::app {
+
+// The canvas's vertices are SDL's, field for field: a batch is copied over whole.
+static_assert(sizeof(ScreenVertex) == sizeof(SDL_Vertex) && std::is_trivially_copyable_v<ScreenVertex>);
+static_assert(offsetof(ScreenVertex, color) == offsetof(SDL_Vertex, color) &&
+              offsetof(ScreenVertex, uv) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+
+// How far outside the target a point may lie before its triangle is cut, in pixels.
+constexpr float kCutMargin = 64;
+
+SDL_Vertex Between(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+  const auto mix = [t](float x, float y) { return x + (y - x) * t; };
+  const auto channel = [&](Uint8 x, Uint8 y) {
+    return static_cast<Uint8>(std::clamp(mix(x, y) + 0.5f, 0.0f, 255.0f));
+  };
+  return {{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
+          {channel(a.color.r, b.color.r), channel(a.color.g, b.color.g), channel(a.color.b, b.color.b),
+           channel(a.color.a, b.color.a)},
+          {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
+}
+
+// The part of one triangle inside `bounds` (low x, low y, high x, high y), as a fan of triangles.
+void CutTriangle(const SDL_Vertex* triangle, const float bounds[4], std::vector<SDL_Vertex>& out) {
+  std::vector<SDL_Vertex> polygon(triangle, triangle + 3), next;
+  for (int edge = 0; edge < 4 && !polygon.empty(); ++edge) {
+    const bool isX = edge % 2 == 0, low = edge < 2;
+    const float limit = bounds[edge];
+    const auto inside = [&](const SDL_Vertex& v) {
+      const float c = isX ? v.position.x : v.position.y;
+      return low ? c >= limit : c <= limit;
+    };
+    next.clear();
+    for (size_t i = 0; i < polygon.size(); ++i) {
+      const SDL_Vertex& a = polygon[i];
+      const SDL_Vertex& b = polygon[(i + 1) % polygon.size()];
+      if (inside(a)) next.push_back(a);
+      if (inside(a) != inside(b)) {
+        const float ca = isX ? a.position.x : a.position.y, cb = isX ? b.position.x : b.position.y;
+        next.push_back(Between(a, b, (limit - ca) / (cb - ca)));
+      }
+    }
+    polygon.swap(next);
+  }
+  for (size_t i = 1; i + 1 < polygon.size(); ++i) {
+    out.push_back(polygon[0]);
+    out.push_back(polygon[i]);
+    out.push_back(polygon[i + 1]);
+  }
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(SDL_Renderer* renderer, TextCache& text) : renderer_(renderer), text_(text) {
+  SDL_RendererInfo info;
+  wholePixelBoxes_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+Vec2 SdlBackend::TargetSize() const {
+  int width = 0, height = 0;
+  SDL_RenderGetLogicalSize(renderer_, &width, &height);
+  if (width == 0 || height == 0) SDL_GetRendererOutputSize(renderer_, &width, &height);
+  return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+// Sends triangles as a list with an index of its own: without one, SDL's software renderer
+// looks for pairs of triangles to fill as rectangles, and loses or misplaces some. Triangles
+// reaching far outside the target are cut to it first: the software renderer's rasteriser
+// overflows on points far away and crashes.
+void SdlBackend::Triangles(const std::vector<ScreenVertex>& triangles, const LabelImage* image, bool blend) {
+  vertices_.resize(triangles.size());
+  std::memcpy(vertices_.data(), triangles.data(), triangles.size() * sizeof(SDL_Vertex));
+  const Vec2 target = TargetSize();
+  const float bounds[4] = {-kCutMargin, -kCutMargin, target.x + kCutMargin, target.y + kCutMargin};
+  const auto near = [&](const SDL_Vertex& v) {
+    return v.position.x >= bounds[0] && v.position.y >= bounds[1] && v.position.x <= bounds[2] &&
+           v.position.y <= bounds[3];
+  };
+  const auto finite = [](const SDL_Vertex& v) { return std::isfinite(v.position.x) && std::isfinite(v.position.y); };
+  const std::vector<SDL_Vertex>* send = &vertices_;
+  if (!std::all_of(vertices_.begin(), vertices_.end(), near)) {
+    cut_.clear();
+    for (size_t i = 0; i + 2 < vertices_.size(); i += 3) {
+      const SDL_Vertex* triangle = &vertices_[i];
+      if (!finite(triangle[0]) || !finite(triangle[1]) || !finite(triangle[2])) continue;
+      if (near(triangle[0]) && near(triangle[1]) && near(triangle[2])) {
+        cut_.insert(cut_.end(), triangle, triangle + 3);
+      } else {
+        CutTriangle(triangle, bounds, cut_);
+      }
+    }
+    send = &cut_;
+  }
+  if (send->empty()) return;
+  const int count = static_cast<int>(send->size());
+  while (order_.size() < send->size()) order_.push_back(static_cast<int>(order_.size()));
+  SDL_Texture* texture = image ? static_cast<const TextCache::Texture*>(image)->texture : nullptr;
+  if (!texture) SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_RenderGeometry(renderer_, texture, send->data(), count, order_.data(), count);
+}
+
+void SdlBackend::Box(Vec2 low, Vec2 high, Rgba8 color) {
+  if (wholePixelBoxes_) {
+    low = {std::trunc(low.x), std::trunc(low.y)};
+    high = {std::trunc(high.x), std::trunc(high.y)};
+  }
+  const SDL_FRect rect{low.x, low.y, high.x - low.x, high.y - low.y};
+  SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  SDL_RenderFillRectF(renderer_, &rect);
+}
+
+const LabelImage* SdlBackend::Label(const std::string& text, int pixelSize) { return text_.Get(text, pixelSize); }
+
+}  // namespace hangar::app
