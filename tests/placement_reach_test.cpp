@@ -1,0 +1,175 @@
+// Every station where a part is dragged onto its place, on the real scene
+// content: a part lands only strictly within 0.4 of its place on both axes,
+// and then at once, on the drag frame that brings it there, with the finger
+// still down; exactly 0.4 away on either axis it does not, and let go it goes
+// back to where it waited and can be carried again.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <tuple>
+
+#include "kit/draggable.h"
+#include "kit/tap_button.h"
+#include "shell/game_manager.h"
+#include "stations/engine_tools.h"
+#include "stations/exterior.h"
+#include "stations/exterior_tools.h"
+#include "stations/interior.h"
+#include "stations/interior_tools.h"
+#include "stations/seats.h"
+#include "stations/seats_tools.h"
+#include "stations/testing_tools.h"
+#include "stations/tyres.h"
+#include "stations/tyres_tools.h"
+#include "stations/welding.h"
+#include "stations/welding_tools.h"
+#include "support/station_test.h"
+
+namespace hangar {
+namespace {
+
+template <class Tool>
+bool Carries(const Object& part) {
+  return part.Get<Tool>() != nullptr;
+}
+template <class Script>
+int CounterOf(World& world, const char* script) {
+  return world.Find(script)->Get<Script>()->counter;
+}
+
+// One station's part, as its first turn offers it.
+struct Placement {
+  const char* station;
+  int buildIndex;
+  const char* part;            // its place is the part's name followed by "a"
+  bool (*hasOwnTool)(const Object& part);
+  int (*progress)(World& world);   // rises by one as the part lands
+  const char* firstTap;        // the button that brings the part in, if any
+  const char* hint;            // the hint arrow that points at the waiting part, if any
+  const char* next;            // what starts moving in the landing frame, if anything
+  const char* greeting;        // the landing's "sound+burst"
+};
+void PrintTo(const Placement& p, std::ostream* os) { *os << p.station; }
+
+const Placement kPlacements[] = {
+    {"Tyres", 8, "tyre1", Carries<s5_Drag1>, [](World& w) { return CounterOf<scene5>(w, "scene5"); }, nullptr,
+     "Arrow1", "tyre2", "bestsound+Hit1"},
+    {"Doors", 9, "door1", Carries<s6_Drag1>, [](World& w) { return CounterOf<scene6>(w, "scene6"); }, nullptr,
+     "Arrow1", "door2", "bestsound+Hit1"},
+    {"WeldingPanels", 7, "body1", Carries<s4_Drag1>, [](World& w) { return CounterOf<scene4>(w, "scene4"); },
+     nullptr, "Arrow1", "body2", "+"},
+    {"Chairs", 10, "chair1", Carries<s8_Drag1>, [](World& w) { return CounterOf<scene8>(w, "scene8"); }, nullptr,
+     "Arrow1", "chair2", "bestsound+Hit1"},
+    {"Seats", 11, "chair1", Carries<s9_Drag1>, [](World& w) { return CounterOf<scene9>(w, "scene9"); }, nullptr,
+     "Arrow1", "chair2", "bestsound+Hit3"},
+    {"EngineParts", 12, "chair2", Carries<s10_Drag1>, [](World&) { return int{GameManager::Instance().BarCC}; },
+     nullptr, nullptr, nullptr, "coolsound+Hit2"},
+    {"Engines", 13, "engine1", Carries<s11_Drag1>,
+     [](World& w) { return static_cast<int>(Carries<s11_Drag1>(*w.Find("engine2"))); }, "LiftBtn", nullptr,
+     nullptr, "bestsound+spiral1"},
+};
+
+struct Offset {
+  const char* name;
+  Vec2 fromPlace;
+  bool lands;
+};
+void PrintTo(const Offset& o, std::ostream* os) { *os << o.name; }
+
+const Offset kOffsets[] = {
+    {"RightEdge", {0.4f, 0}, false},
+    {"LeftEdge", {-0.4f, 0}, false},
+    {"TopEdge", {0, 0.4f}, false},
+    {"BottomEdge", {0, -0.4f}, false},
+    {"RightEdgeInsideOnY", {0.4f, 0.39f}, false},
+    {"LeftEdgeInsideOnY", {-0.4f, -0.39f}, false},
+    {"TopEdgeInsideOnX", {0.39f, 0.4f}, false},
+    {"InsideUpRight", {0.39f, 0.39f}, true},
+    {"InsideDownLeft", {-0.39f, -0.39f}, true},
+    {"InsideDownRight", {0.39f, -0.39f}, true},
+};
+
+class PartReach : public StationTest, public ::testing::WithParamInterface<std::tuple<Placement, Offset>> {
+ protected:
+  PartReach() : StationTest(std::get<0>(GetParam()).buildIndex) {}
+
+  // Runs until the part can be dragged by its own tool and stands still.
+  bool WaitForPart(const Placement& p) {
+    if (p.firstTap) {
+      const std::string button = p.firstTap;
+      if (!RunUntil([&] { return AlphaOf(button) == 1 && Named(button).Get<TapButton>()->enabled(); })) return false;
+      pointer_.Tap(WorldAt(button));
+    }
+    return RunUntil([&] { return world_.Find(p.part) && p.hasOwnTool(Named(p.part)) && !Tweening(p.part); });
+  }
+  // The sounds (clicks left out) and bursts played since the event numbered `from`.
+  std::string GreetingsSince(size_t from) const {
+    std::string played;
+    for (size_t i = from; i < events_.all().size(); ++i) {
+      const RecordedEvent& e = events_.all()[i];
+      if ((e.kind == EventKind::Sound && e.text != "click play") || e.kind == EventKind::Particles)
+        played += e.text + ";";
+    }
+    return played;
+  }
+};
+
+TEST_P(PartReach, LandsOnlyStrictlyWithinReachAndAtOnce) {
+  const auto& [p, offset] = GetParam();
+  const std::string part = p.part, place = part + "a";
+  Start();
+  ASSERT_TRUE(WaitForPart(p));
+  const Vec2 home = WorldAt(part);
+  const Vec2 at = WorldAt(place) + offset.fromPlace;
+  const int before = p.progress(world_);
+  pointer_.Press(home);
+  EXPECT_FLOAT_EQ(AlphaOf(place), 0.3f) << "the place shows faintly while the part is held";
+  const size_t pressed = events_.all().size();
+  HoldExactlyAt(*Named(part).Get<Draggable>(), at);
+
+  if (offset.lands) {
+    EXPECT_EQ(world_.Find(part), nullptr) << "deleted at the end of the frame it landed on";
+    EXPECT_EQ(AlphaOf(place), 1);
+    EXPECT_EQ(p.progress(world_), before + 1);
+    EXPECT_EQ(GreetingAt(world_.gameTime()), p.greeting);
+    EXPECT_EQ(AlphaOf("Arrow"), 0);
+    if (p.hint) EXPECT_EQ(AlphaOf(p.hint), 0);
+    if (p.next) EXPECT_TRUE(Tweening(p.next)) << "the next part is on its way";
+    EXPECT_TRUE(world_.input().anyHeld()) << "the finger is still down";
+    pointer_.Release();
+    EXPECT_EQ(AlphaOf(place), 1) << "the release that follows does nothing";
+    return;
+  }
+  ASSERT_EQ(WorldAt(part).x, at.x);
+  ASSERT_EQ(WorldAt(part).y, at.y);
+  pointer_.RunFrames(3);
+  EXPECT_TRUE(Exists(part));
+  EXPECT_TRUE(p.hasOwnTool(Named(part)));
+  EXPECT_NE(Named(part).collider(), nullptr);
+  EXPECT_EQ(AlphaOf(part), 1);
+  EXPECT_FLOAT_EQ(AlphaOf(place), 0.3f);
+  EXPECT_EQ(p.progress(world_), before);
+  EXPECT_EQ(GreetingsSince(pressed), "") << "nothing greets it";
+
+  pointer_.Release();
+  EXPECT_FLOAT_EQ(WorldAt(part).x, home.x);
+  EXPECT_FLOAT_EQ(WorldAt(part).y, home.y);
+  EXPECT_EQ(AlphaOf(place), 0);
+  EXPECT_EQ(AlphaOf("Arrow"), 0);
+  if (p.hint) EXPECT_EQ(AlphaOf(p.hint), 1);
+  ASSERT_TRUE(p.hasOwnTool(Named(part)));
+  DragAndDrop(home, WorldAt(place));
+  EXPECT_EQ(AlphaOf(place), 1) << "carried again, it lands";
+  EXPECT_EQ(p.progress(world_), before + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, PartReach, ::testing::Combine(::testing::ValuesIn(kPlacements),
+                                                                 ::testing::ValuesIn(kOffsets)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).station) + std::get<1>(info.param).name;
+                         });
+
+}  // namespace
+}  // namespace hangar

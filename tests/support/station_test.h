@@ -1,0 +1,101 @@
+#pragma once
+// The fixture for playing one station on the real scene content with pointer
+// input, as a child would: a fresh profile, the game's scene loader, a finger,
+// and every event recorded while the station is the loaded scene (loads
+// always). It looks objects up by name and carries them where the hint arrows
+// point.
+//
+//   class Tyres : public StationTest { protected: Tyres() : StationTest(8) {} };
+//   TEST_F(Tyres, ...) {
+//     Start();
+//     ASSERT_TRUE(WaitForTool("Arrow1", "tyre1"));
+//     CarryToDropHint("tyre1");
+//   }
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/world.h"
+#include "support/event_log.h"
+#include "support/game_content.h"
+#include "support/pointer_driver.h"
+
+namespace hangar {
+
+class Draggable;
+
+class StationTest : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = PointerDriver::kFrameTime;
+
+  explicit StationTest(int buildIndex) : station_(buildIndex) {}
+  void SetUp() override;
+
+  // Loads the station.
+  void Start();
+
+  // The named object; a missing one throws (and fails the test).
+  Object& Named(const std::string& name);
+  // The object is there and not about to be deleted.
+  bool Exists(const std::string& name);
+  float AlphaOf(const std::string& name) { return Named(name).sprite()->color.a; }
+  Vec2 WorldAt(const std::string& name);
+  // The middle of the object's box collider, where a finger would touch it.
+  Vec2 TouchPoint(const std::string& name);
+  bool Tweening(const std::string& name) { return world_.tweens().IsTweening(Named(name)); }
+  // The objects that have a tween running, in scene order.
+  std::vector<std::string> Moving();
+
+  // Runs frames until `done` holds after one; false when `limit` seconds passed first.
+  bool RunUntil(const std::function<bool()>& done, double limit = 30);
+  // Runs until the game time reaches `t` (to the nearest frame).
+  void RunTo(double t);
+
+  // Runs until the hint arrow `arrow` shows and `object` can be dragged and stands still.
+  bool WaitForTool(const std::string& arrow, const std::string& object, double limit = 30);
+  // The same for the object `inPlay` names after each frame (a station's part in play).
+  bool WaitForTool(const std::string& arrow, const std::function<std::string()>& inPlay, double limit = 30);
+  // Where the drop hint arrow points: half a unit below "Arrow".
+  Vec2 DropHintTip();
+  // Presses the object `grab` away from its position, drags it until its
+  // position is where the drop hint points ("Arrow", or "Arrowup" below its
+  // place) once it shows, and lets go.
+  void CarryToDropHint(const std::string& name, Vec2 grab = {});
+  // Presses at `from`, drags to `to` over `seconds` and lets go.
+  void DragAndDrop(Vec2 from, Vec2 to, double seconds = 0.3);
+  // While `tool`'s object is held: drops its grab offset, so that the next
+  // drag frame puts the object exactly where the finger goes, at `at`.
+  void HoldExactlyAt(Draggable& tool, Vec2 at);
+
+  std::optional<RecordedEvent> First(EventKind kind, const std::string& text) const {
+    return events_.First(kind, text);
+  }
+  int Count(EventKind kind, const std::string& text) const { return static_cast<int>(events_.Count(kind, text)); }
+  std::vector<std::string> Texts(EventKind kind) const { return events_.Texts(kind); }
+  std::vector<std::string> Logs() const { return Texts(EventKind::Log); }
+  // Game time of the first event of that kind and text; fails the test when there is none.
+  double TimeOf(EventKind kind, const std::string& text) const;
+  // The game times of every event of that kind and text.
+  std::vector<double> TimesOf(EventKind kind, const std::string& text) const;
+  // Runs until the log line `text` comes; its time, or none after `limit` seconds.
+  std::optional<double> WaitForLog(const std::string& text, double limit = 30);
+  // The sound and the burst played at game time t, "sound+particles" (clicks left out).
+  std::string GreetingAt(double t) const;
+  // After the closing line, next1 and the next button's flight; then a tap on it.
+  void TapNextOnceIn(const std::string& closingLine);
+
+  TempProfile profile_;
+  World world_;
+  PointerDriver pointer_{world_};
+  EventLog events_;
+  std::vector<int> loads_;   // every build index loaded, in order
+  int loaded_ = -1;
+
+ private:
+  int station_;
+};
+
+}  // namespace hangar
