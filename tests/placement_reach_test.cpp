@@ -124,6 +124,7 @@ TEST_P(PartReach, LandsOnlyStrictlyWithinReachAndAtOnce) {
   const Vec2 home = WorldAt(part);
   const Vec2 at = WorldAt(place) + offset.fromPlace;
   const int before = p.progress(world_);
+  const Vec2 nextWaits = p.next ? WorldAt(p.next) : Vec2{};
   pointer_.Press(home);
   EXPECT_FLOAT_EQ(AlphaOf(place), 0.3f) << "the place shows faintly while the part is held";
   const size_t pressed = events_.all().size();
@@ -135,11 +136,12 @@ TEST_P(PartReach, LandsOnlyStrictlyWithinReachAndAtOnce) {
     EXPECT_EQ(p.progress(world_), before + 1);
     EXPECT_EQ(GreetingAt(world_.gameTime()), p.greeting);
     EXPECT_EQ(AlphaOf("Arrow"), 0);
-    if (p.hint) EXPECT_EQ(AlphaOf(p.hint), 0);
-    if (p.next) EXPECT_TRUE(Tweening(p.next)) << "the next part is on its way";
+    if (p.hint) { EXPECT_EQ(AlphaOf(p.hint), 0); }
+    if (p.next) { EXPECT_TRUE(Tweening(p.next)) << "the next part is on its way"; }
     EXPECT_TRUE(world_.input().anyHeld()) << "the finger is still down";
     pointer_.Release();
     EXPECT_EQ(AlphaOf(place), 1) << "the release that follows does nothing";
+    if (p.next) { EXPECT_NE(WorldAt(p.next), nextWaits); }
     return;
   }
   ASSERT_EQ(WorldAt(part).x, at.x);
@@ -158,7 +160,7 @@ TEST_P(PartReach, LandsOnlyStrictlyWithinReachAndAtOnce) {
   EXPECT_FLOAT_EQ(WorldAt(part).y, home.y);
   EXPECT_EQ(AlphaOf(place), 0);
   EXPECT_EQ(AlphaOf("Arrow"), 0);
-  if (p.hint) EXPECT_EQ(AlphaOf(p.hint), 1);
+  if (p.hint) { EXPECT_EQ(AlphaOf(p.hint), 1); }
   ASSERT_TRUE(p.hasOwnTool(Named(part)));
   DragAndDrop(home, WorldAt(place));
   EXPECT_EQ(AlphaOf(place), 1) << "carried again, it lands";

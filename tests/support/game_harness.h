@@ -19,6 +19,7 @@
 #include "app/app_context.h"
 #include "support/event_log.h"
 #include "support/pointer_driver.h"
+#include "support/scene_objects.h"
 
 namespace hangar {
 
@@ -47,9 +48,15 @@ class GameHarness {
   // Frames of 1/60 s until `seconds` of game time have passed (to the nearest frame).
   void RunSeconds(double seconds);
   // Runs until `done` holds after a frame; false when `limitSeconds` of game time passed first.
-  bool RunUntil(const std::function<bool()>& done, double limitSeconds);
+  bool RunUntil(const std::function<bool()>& done, double limitSeconds) {
+    return RunFramesUntil(world(), done, limitSeconds);
+  }
   // A finger's tap on the named object's position.
-  void Tap(const std::string& name);
+  void Tap(const std::string& name) { finger_->Tap(WorldAt(world(), name)); }
+  // The scene's objects by name (support/scene_objects.h).
+  Object& Named(const std::string& name) { return hangar::Named(world(), name); }
+  float AlphaOf(const std::string& name) { return hangar::AlphaOf(world(), name); }
+  Vec2 TouchPoint(const std::string& name) { return hangar::TouchPoint(world(), name); }
 
   std::vector<std::string> logs() const { return events_.Texts(EventKind::Log); }
   std::vector<std::string> loads() const { return events_.Texts(EventKind::Load); }

@@ -1,8 +1,5 @@
 #include "support/station_test.h"
 
-#include <stdexcept>
-
-#include "app/lint_stations.h"
 #include "kit/draggable.h"
 
 namespace hangar {
@@ -26,42 +23,11 @@ void StationTest::SetUp() {
 
 void StationTest::Start() { ASSERT_TRUE(world_.LoadSceneNow(station_)); }
 
-Object& StationTest::Named(const std::string& name) {
-  Object* o = world_.Find(name);
-  if (!o) throw std::runtime_error("no object " + name);
-  return *o;
-}
-
-bool StationTest::Exists(const std::string& name) {
-  const Object* o = world_.Find(name);
-  return o && !o->destroyPending();
-}
-
-Vec2 StationTest::WorldAt(const std::string& name) {
-  const Vec3 p = Named(name).WorldPosition();
-  return {p.x, p.y};
-}
-
-Vec2 StationTest::TouchPoint(const std::string& name) {
-  Object& o = Named(name);
-  const Vec3 p = o.WorldMatrix().TransformPoint(o.collider()->center);
-  return {p.x, p.y};
-}
-
 std::vector<std::string> StationTest::Moving() {
   std::vector<std::string> names;
   for (const Object* o : world_.Objects())
     if (world_.tweens().IsTweening(*o)) names.push_back(o->name());
   return names;
-}
-
-bool StationTest::RunUntil(const std::function<bool()>& done, double limit) {
-  const double end = world_.gameTime() + limit;
-  while (world_.gameTime() < end) {
-    pointer_.RunFrames(1);
-    if (done()) return true;
-  }
-  return false;
 }
 
 void StationTest::RunTo(double t) {
@@ -80,8 +46,6 @@ bool StationTest::WaitForTool(const std::string& arrow, const std::function<std:
       },
       limit);
 }
-
-Vec2 StationTest::DropHintTip() { return WorldAt("Arrow") - Vec2{0, app::kArrowTipReach}; }
 
 void StationTest::CarryToDropHint(const std::string& name, Vec2 grab) {
   pointer_.Press(WorldAt(name) + grab);

@@ -22,6 +22,7 @@
 #include "support/event_log.h"
 #include "support/game_content.h"
 #include "support/pointer_driver.h"
+#include "support/scene_objects.h"
 
 namespace hangar {
 
@@ -37,20 +38,18 @@ class StationTest : public ::testing::Test {
   // Loads the station.
   void Start();
 
-  // The named object; a missing one throws (and fails the test).
-  Object& Named(const std::string& name);
-  // The object is there and not about to be deleted.
-  bool Exists(const std::string& name);
-  float AlphaOf(const std::string& name) { return Named(name).sprite()->color.a; }
-  Vec2 WorldAt(const std::string& name);
-  // The middle of the object's box collider, where a finger would touch it.
-  Vec2 TouchPoint(const std::string& name);
+  // The scene's objects by name (support/scene_objects.h).
+  Object& Named(const std::string& name) { return hangar::Named(world_, name); }
+  bool Exists(const std::string& name) { return hangar::Exists(world_, name); }
+  float AlphaOf(const std::string& name) { return hangar::AlphaOf(world_, name); }
+  Vec2 WorldAt(const std::string& name) { return hangar::WorldAt(world_, name); }
+  Vec2 TouchPoint(const std::string& name) { return hangar::TouchPoint(world_, name); }
   bool Tweening(const std::string& name) { return world_.tweens().IsTweening(Named(name)); }
   // The objects that have a tween running, in scene order.
   std::vector<std::string> Moving();
 
   // Runs frames until `done` holds after one; false when `limit` seconds passed first.
-  bool RunUntil(const std::function<bool()>& done, double limit = 30);
+  bool RunUntil(const std::function<bool()>& done, double limit = 30) { return RunFramesUntil(world_, done, limit); }
   // Runs until the game time reaches `t` (to the nearest frame).
   void RunTo(double t);
 
@@ -58,8 +57,7 @@ class StationTest : public ::testing::Test {
   bool WaitForTool(const std::string& arrow, const std::string& object, double limit = 30);
   // The same for the object `inPlay` names after each frame (a station's part in play).
   bool WaitForTool(const std::string& arrow, const std::function<std::string()>& inPlay, double limit = 30);
-  // Where the drop hint arrow points: half a unit below "Arrow".
-  Vec2 DropHintTip();
+  Vec2 DropHintTip() { return hangar::DropHintTip(world_); }
   // Presses the object `grab` away from its position, drags it until its
   // position is where the drop hint points ("Arrow", or "Arrowup" below its
   // place) once it shows, and lets go.
