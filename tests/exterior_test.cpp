@@ -69,15 +69,10 @@ class Doors : public StationTest {
 
 // ---------------------------------------------------------------- the whole station
 
-class WholeStation : public Doors, public ::testing::WithParamInterface<std::optional<int32_t>> {};
+using WholeStation = UnlockTest<Doors>;
 
 TEST_P(WholeStation, ChildFitsElevenDoorsAndGoesBackToTheLevelSelect) {
-  const std::optional<int32_t> before = GetParam();
-  if (before) {
-    ASSERT_TRUE(profile_.prefs().SetInt("Level6Lock", *before));
-  }
-  int writes = 0;
-  profile_.prefs().SetWriteObserver([&writes](const std::string&, int32_t) { ++writes; });
+  SetLockBefore("Level6Lock");
   Start();
   FitDoors(kDoors);
   ASSERT_TRUE(WaitForLog(kClosingLine));
@@ -85,8 +80,7 @@ TEST_P(WholeStation, ChildFitsElevenDoorsAndGoesBackToTheLevelSelect) {
   TapNextOnceIn(kClosingLine);
   ASSERT_TRUE(RunUntil([this] { return loaded_ == 3; }, 1));
 
-  EXPECT_EQ(profile_.prefs().GetInt("Level6Lock"), 1);
-  EXPECT_EQ(writes, before ? 0 : 1) << "a key already at 1 is left alone";
+  ExpectUnlocked();
   EXPECT_THAT(Texts(EventKind::Log), ElementsAre(kClosingLine));
   EXPECT_EQ(Count(EventKind::Sound, "click play"), kDoors);
   EXPECT_NEAR(First(EventKind::Sound, "goodsound play")->time, step20 + 1, 1e-6) << "next1 1 s after Step20";
@@ -95,8 +89,7 @@ TEST_P(WholeStation, ChildFitsElevenDoorsAndGoesBackToTheLevelSelect) {
   EXPECT_THAT(Texts(EventKind::Fault), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Level6Lock, WholeStation, ::testing::Values(std::nullopt, std::optional<int32_t>(1)),
-                         [](const auto& info) { return std::string(info.param ? "AlreadyOpen" : "Fresh"); });
+INSTANTIATE_TEST_SUITE_P(Level6Lock, WholeStation, LockCases(), LockCaseName);
 
 // Each door's cheer and burst, on the frame it lands: the bursts "Hit1" ..
 // "Hit5" come round in turn, the cheers are the door's own.

@@ -60,15 +60,10 @@ class Molding : public StationTest {
 
 // ---------------------------------------------------------------- the whole station
 
-class WholeStation : public Molding, public ::testing::WithParamInterface<std::optional<int32_t>> {};
+using WholeStation = UnlockTest<Molding>;
 
 TEST_P(WholeStation, ChildPlaysFromTheStartToTheLevelSelect) {
-  const std::optional<int32_t> before = GetParam();
-  if (before) {
-    ASSERT_TRUE(profile_.prefs().SetInt("Level2Lock", *before));
-  }
-  int writes = 0;
-  profile_.prefs().SetWriteObserver([&writes](const std::string&, int32_t) { ++writes; });
+  SetLockBefore("Level2Lock");
   Start();
   DropAllMoulds();
   TapHeatingButton();
@@ -76,15 +71,13 @@ TEST_P(WholeStation, ChildPlaysFromTheStartToTheLevelSelect) {
   TapNextOnceIn(kClosingLine);  // next1 after 1 s, then a 1 s flight
   ASSERT_TRUE(RunUntil([this] { return loaded_ == kLevelSelect; }, 1));
 
-  EXPECT_EQ(profile_.prefs().GetInt("Level2Lock"), 1);
-  EXPECT_EQ(writes, before ? 0 : 1) << "a key already at 1 is left alone";
+  ExpectUnlocked();
   EXPECT_THAT(Logs(), ElementsAre("Balti  1 debug", "Balti  2 debug", "Balti  3 debug", "Balti  4 debug",
                                   "Balti  5 debug", "Balti  6 debug", kClosingLine));
   EXPECT_THAT(Texts(EventKind::Fault), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Level2Lock, WholeStation, ::testing::Values(std::nullopt, std::optional<int32_t>(1)),
-                         [](const auto& info) { return std::string(info.param ? "AlreadyOpen" : "Fresh"); });
+INSTANTIATE_TEST_SUITE_P(Level2Lock, WholeStation, LockCases(), LockCaseName);
 
 // ---------------------------------------------------------------- what can go wrong
 

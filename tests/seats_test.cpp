@@ -45,15 +45,10 @@ class Seats : public StationTest {
 
 // ---------------------------------------------------------------- the whole station
 
-class WholeStation : public Seats, public ::testing::WithParamInterface<std::optional<int32_t>> {};
+using WholeStation = UnlockTest<Seats>;
 
 TEST_P(WholeStation, ChildPlacesTheFiveSeatsAndComesBackWithLevelSevenOpen) {
-  const std::optional<int32_t> before = GetParam();
-  if (before) {
-    ASSERT_TRUE(profile_.prefs().SetInt("Level7Lock", *before));
-  }
-  int writes = 0;
-  profile_.prefs().SetWriteObserver([&writes](const std::string&, int32_t) { ++writes; });
+  SetLockBefore("Level7Lock");
   Start();
   PlaceAllSeats();
   const std::optional<double> closing = WaitForLog(kClosingLine);
@@ -69,15 +64,13 @@ TEST_P(WholeStation, ChildPlacesTheFiveSeatsAndComesBackWithLevelSevenOpen) {
   pointer_.Tap(WorldAt("next"));
   ASSERT_TRUE(RunUntil([this] { return world_.sceneIndex() == kLevelSelect; }, 1));
 
-  EXPECT_EQ(profile_.prefs().GetInt("Level7Lock"), 1);
-  EXPECT_EQ(writes, before ? 0 : 1) << "a key already at 1 is left alone";
+  ExpectUnlocked();
   EXPECT_EQ(events_.Texts(EventKind::Log).front(), kClosingLine);
   EXPECT_EQ(Count(EventKind::Log, kClosingLine), 1);
   EXPECT_EQ(loads_.back(), kLevelSelect);
 }
 
-INSTANTIATE_TEST_SUITE_P(Level7Lock, WholeStation, ::testing::Values(std::nullopt, std::optional<int32_t>(1)),
-                         [](const auto& info) { return std::string(info.param ? "AlreadyOpen" : "Fresh"); });
+INSTANTIATE_TEST_SUITE_P(Level7Lock, WholeStation, LockCases(), LockCaseName);
 
 // ---------------------------------------------------------------- the loop
 

@@ -68,15 +68,10 @@ class Testing : public StationTest {
 
 // ---------------------------------------------------------------- the whole station
 
-class WholeStation : public Testing, public ::testing::WithParamInterface<std::optional<int32_t>> {};
+using WholeStation = UnlockTest<Testing>;
 
 TEST_P(WholeStation, ChildPlaysFromTheLiftButtonToTheLevelSelect) {
-  const std::optional<int32_t> before = GetParam();
-  if (before) {
-    ASSERT_TRUE(profile_.prefs().SetInt("Level8Lock", *before));
-  }
-  int writes = 0;
-  profile_.prefs().SetWriteObserver([&writes](const std::string&, int32_t) { ++writes; });
+  SetLockBefore("Level8Lock");
   Start();
   PlayToTheWalk();
   ASSERT_TRUE(WaitForClosing());
@@ -84,8 +79,7 @@ TEST_P(WholeStation, ChildPlaysFromTheLiftButtonToTheLevelSelect) {
   pointer_.Tap(WorldAt("next"));
   ASSERT_TRUE(RunUntil([this] { return loaded_ == kLevelSelect; }, 1));
 
-  EXPECT_EQ(profile_.prefs().GetInt("Level8Lock"), 1);
-  EXPECT_EQ(writes, before ? 0 : 1) << "a key already at 1 is left alone";
+  ExpectUnlocked();
   EXPECT_THAT(Logs(), ElementsAre(kClosingLine));
   for (const char* cheer : {"goodsound play", "clapsound play"}) EXPECT_EQ(Count(EventKind::Sound, cheer), 1);
   EXPECT_EQ(Count(EventKind::Particles, "spiral3 play"), 1);
@@ -93,8 +87,7 @@ TEST_P(WholeStation, ChildPlaysFromTheLiftButtonToTheLevelSelect) {
   EXPECT_THAT(Texts(EventKind::Fault), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Level8Lock, WholeStation, ::testing::Values(std::nullopt, std::optional<int32_t>(1)),
-                         [](const auto& info) { return std::string(info.param ? "AlreadyOpen" : "Fresh"); });
+INSTANTIATE_TEST_SUITE_P(Level8Lock, WholeStation, LockCases(), LockCaseName);
 
 // ---------------------------------------------------------------- the buttons
 

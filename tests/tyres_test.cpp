@@ -46,15 +46,10 @@ class Tyres : public StationTest {
 
 // ---------------------------------------------------------------- the whole station
 
-class WholeStation : public Tyres, public ::testing::WithParamInterface<std::optional<int32_t>> {};
+using WholeStation = UnlockTest<Tyres>;
 
 TEST_P(WholeStation, ChildFitsBothTyresAndGoesBackToTheLevelSelect) {
-  const std::optional<int32_t> before = GetParam();
-  if (before) {
-    ASSERT_TRUE(profile_.prefs().SetInt("Level5Lock", *before));
-  }
-  int writes = 0;
-  profile_.prefs().SetWriteObserver([&writes](const std::string&, int32_t) { ++writes; });
+  SetLockBefore("Level5Lock");
   Start();
   FitBothTyres();
   ASSERT_TRUE(WaitForLog(kClosingLine));
@@ -62,8 +57,7 @@ TEST_P(WholeStation, ChildFitsBothTyresAndGoesBackToTheLevelSelect) {
   TapNextOnceIn(kClosingLine);
   ASSERT_TRUE(RunUntil([this] { return loaded_ == 3; }, 1));
 
-  EXPECT_EQ(profile_.prefs().GetInt("Level5Lock"), 1);
-  EXPECT_EQ(writes, before ? 0 : 1) << "a key already at 1 is left alone";
+  ExpectUnlocked();
   EXPECT_THAT(Texts(EventKind::Log), ElementsAre(kClosingLine));
   EXPECT_THAT(Texts(EventKind::Sound),
               ElementsAre("click play", "bestsound play", "click play", "coolsound play", "nicesound play",
@@ -74,8 +68,7 @@ TEST_P(WholeStation, ChildFitsBothTyresAndGoesBackToTheLevelSelect) {
   EXPECT_THAT(Texts(EventKind::Fault), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Level5Lock, WholeStation, ::testing::Values(std::nullopt, std::optional<int32_t>(1)),
-                         [](const auto& info) { return std::string(info.param ? "AlreadyOpen" : "Fresh"); });
+INSTANTIATE_TEST_SUITE_P(Level5Lock, WholeStation, LockCases(), LockCaseName);
 
 TEST_F(Tyres, EachFittedTyreStaysShownOnItsPlaceAndTheNextButtonFliesIn) {
   Start();

@@ -96,15 +96,10 @@ class Welding : public StationTest {
 
 // ---------------------------------------------------------------- the whole station
 
-class WholeStation : public Welding, public ::testing::WithParamInterface<std::optional<int32_t>> {};
+using WholeStation = UnlockTest<Welding>;
 
 TEST_P(WholeStation, ChildPlaysFromTheStartToTheLevelSelect) {
-  const std::optional<int32_t> before = GetParam();
-  if (before) {
-    ASSERT_TRUE(profile_.prefs().SetInt("Level4Lock", *before));
-  }
-  int writes = 0;
-  profile_.prefs().SetWriteObserver([&writes](const std::string&, int32_t) { ++writes; });
+  SetLockBefore("Level4Lock");
   Start();
   PlaceAllPanels();
   DropHammer();
@@ -117,8 +112,7 @@ TEST_P(WholeStation, ChildPlaysFromTheStartToTheLevelSelect) {
   pointer_.Tap(WorldAt("next"));
   ASSERT_TRUE(RunUntil([this] { return loaded_ == kLevelSelect; }, 1));
 
-  EXPECT_EQ(profile_.prefs().GetInt("Level4Lock"), 1);
-  EXPECT_EQ(writes, before ? 0 : 1) << "a key already at 1 is left alone";
+  ExpectUnlocked();
   EXPECT_THAT(Logs(), ElementsAre(" Hammer  debug ", "Welder 1   debug", "Welder 2   debug", "Welder 3   debug",
                                   "Welder 4   debug", "Welder 5   debug", kClosingLine));
   EXPECT_EQ(Count(EventKind::Particles, "Hit5 play"), 1);
@@ -128,8 +122,7 @@ TEST_P(WholeStation, ChildPlaysFromTheStartToTheLevelSelect) {
   EXPECT_THAT(Texts(EventKind::Fault), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Level4Lock, WholeStation, ::testing::Values(std::nullopt, std::optional<int32_t>(1)),
-                         [](const auto& info) { return std::string(info.param ? "AlreadyOpen" : "Fresh"); });
+INSTANTIATE_TEST_SUITE_P(Level4Lock, WholeStation, LockCases(), LockCaseName);
 
 // ---------------------------------------------------------------- the panels
 

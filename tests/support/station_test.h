@@ -13,6 +13,7 @@
 //   }
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -95,5 +96,38 @@ class StationTest : public ::testing::Test {
  private:
   int station_;
 };
+
+// A whole-station test played twice: with the station's unlock key unset
+// ("Fresh") and with it already at 1 ("AlreadyOpen"), which play must leave alone.
+//
+//   using WholeStation = UnlockTest<Tyres>;
+//   TEST_P(WholeStation, ...) { SetLockBefore("Level5Lock"); Start(); ...; ExpectUnlocked(); }
+//   INSTANTIATE_TEST_SUITE_P(Level5Lock, WholeStation, LockCases(), LockCaseName);
+template <class Station>
+class UnlockTest : public Station, public ::testing::WithParamInterface<std::optional<int32_t>> {
+ protected:
+  // Puts `key` where the case says and counts the preference writes from then on.
+  void SetLockBefore(const std::string& key) {
+    key_ = key;
+    if (this->GetParam()) {
+      ASSERT_TRUE(this->profile_.prefs().SetInt(key, *this->GetParam()));
+    }
+    this->profile_.prefs().SetWriteObserver([this](const std::string&, int32_t) { ++writes_; });
+  }
+  // The key reads 1, written only when it was not at 1 already.
+  void ExpectUnlocked() {
+    EXPECT_EQ(this->profile_.prefs().GetInt(key_), 1);
+    EXPECT_EQ(writes_, this->GetParam() ? 0 : 1) << "a key already at 1 is left alone";
+  }
+
+ private:
+  std::string key_;
+  int writes_ = 0;
+};
+
+inline auto LockCases() { return ::testing::Values(std::optional<int32_t>{}, std::optional<int32_t>{1}); }
+inline std::string LockCaseName(const ::testing::TestParamInfo<std::optional<int32_t>>& info) {
+  return info.param ? "AlreadyOpen" : "Fresh";
+}
 
 }  // namespace hangar
