@@ -198,21 +198,6 @@ TEST_F(Doors, AfterTheEleventhDoorNoMoveAndStep20OneSecondLater) {
   EXPECT_EQ(Script().counter, 0);
 }
 
-TEST_F(Doors, AFittedDoorTakesNoPresses) {
-  Start();
-  FitDoors(1);
-  ASSERT_TRUE(WaitForDoor());
-  const int clicks = Count(EventKind::Sound, "click play");
-  pointer_.Press(WorldAt("door1a"));
-  pointer_.DragTo(kWaitingDoor, 0.3);
-  EXPECT_EQ(Count(EventKind::Sound, "click play"), clicks);
-  EXPECT_EQ(AlphaOf("door1a"), 1);
-  EXPECT_EQ(AlphaOf("Arrow"), 0);
-  EXPECT_EQ(AlphaOf("Arrow1"), 1) << "the waiting door is still the one to take";
-  pointer_.Release();
-  EXPECT_EQ(AlphaOf("door1a"), 1);
-}
-
 // ---------------------------------------------------------------- the built-in player
 
 TEST(DoorsAutoPlay, TheBuiltInPlayerPlaysLevelFiveFromTheLevelSelect) {

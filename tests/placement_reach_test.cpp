@@ -2,7 +2,8 @@
 // content: a part lands only strictly within 0.4 of its place on both axes,
 // and then at once, on the drag frame that brings it there, with the finger
 // still down; exactly 0.4 away on either axis it does not, and let go it goes
-// back to where it waited and can be carried again.
+// back to where it waited and can be carried again. A part on its place takes
+// no presses.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -91,9 +92,10 @@ const Offset kOffsets[] = {
     {"InsideDownRight", {0.39f, -0.39f}, true},
 };
 
-class PartReach : public StationTest, public ::testing::WithParamInterface<std::tuple<Placement, Offset>> {
+// The station of one placement, with what its tests share.
+class PlacementTest : public StationTest {
  protected:
-  PartReach() : StationTest(std::get<0>(GetParam()).buildIndex) {}
+  explicit PlacementTest(const Placement& p) : StationTest(p.buildIndex) {}
 
   // Runs until the part can be dragged by its own tool and stands still.
   bool WaitForPart(const Placement& p) {
@@ -114,6 +116,11 @@ class PartReach : public StationTest, public ::testing::WithParamInterface<std::
     }
     return played;
   }
+};
+
+class PartReach : public PlacementTest, public ::testing::WithParamInterface<std::tuple<Placement, Offset>> {
+ protected:
+  PartReach() : PlacementTest(std::get<0>(GetParam())) {}
 };
 
 TEST_P(PartReach, LandsOnlyStrictlyWithinReachAndAtOnce) {
@@ -172,6 +179,39 @@ INSTANTIATE_TEST_SUITE_P(Stations, PartReach, ::testing::Combine(::testing::Valu
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).station) + std::get<1>(info.param).name;
                          });
+
+// A part on its place takes no presses: a press there and a drag away neither
+// click nor lift it, and the part waiting next is still the one to take.
+class PlacedPart : public PlacementTest, public ::testing::WithParamInterface<Placement> {
+ protected:
+  PlacedPart() : PlacementTest(GetParam()) {}
+};
+
+TEST_P(PlacedPart, TakesNoPresses) {
+  const Placement& p = GetParam();
+  const std::string part = p.part, place = part + "a";
+  Start();
+  ASSERT_TRUE(WaitForPart(p));
+  const Vec2 home = WorldAt(part);
+  DragAndDrop(home, WorldAt(place));
+  ASSERT_EQ(AlphaOf(place), 1);
+  if (p.next) {
+    const std::string next = p.next;
+    ASSERT_TRUE(RunUntil([&] { return p.hasOwnTool(Named(next)) && !Tweening(next); }));
+  }
+  const int clicks = Count(EventKind::Sound, "click play");
+  pointer_.Press(WorldAt(place));
+  pointer_.DragTo(home, 0.3);
+  EXPECT_EQ(Count(EventKind::Sound, "click play"), clicks);
+  EXPECT_EQ(AlphaOf(place), 1);
+  EXPECT_EQ(AlphaOf("Arrow"), 0);
+  if (p.hint && p.next) { EXPECT_EQ(AlphaOf(p.hint), 1) << "the waiting part is still the one to take"; }
+  pointer_.Release();
+  EXPECT_EQ(AlphaOf(place), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, PlacedPart, ::testing::ValuesIn(kPlacements),
+                         [](const auto& info) { return std::string(info.param.station); });
 
 }  // namespace
 }  // namespace hangar

@@ -156,21 +156,6 @@ TEST_F(Tyres, EachTyreIsGreetedByItsNameWhateverItsTurn) {
   EXPECT_THAT(Texts(EventKind::Particles), ElementsAre("Hit4 play", "Hit1 play"));
 }
 
-TEST_F(Tyres, AFittedTyreTakesNoPresses) {
-  Start();
-  FitTyre();
-  ASSERT_TRUE(WaitForTyre());
-  const int clicks = Count(EventKind::Sound, "click play");
-  pointer_.Press(WorldAt("tyre1a"));
-  pointer_.DragTo(kWaitingTyre, 0.3);
-  EXPECT_EQ(Count(EventKind::Sound, "click play"), clicks);
-  EXPECT_EQ(AlphaOf("tyre1a"), 1);
-  EXPECT_EQ(AlphaOf("Arrow"), 0);
-  EXPECT_EQ(AlphaOf("Arrow1"), 1) << "the waiting tyre is still the one to take";
-  pointer_.Release();
-  EXPECT_EQ(AlphaOf("tyre1a"), 1);
-}
-
 // ---------------------------------------------------------------- the built-in player
 
 TEST(TyresAutoPlay, TheBuiltInPlayerPlaysLevelFourFromTheLevelSelect) {
