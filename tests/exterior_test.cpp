@@ -22,7 +22,6 @@ using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 constexpr const char* kClosingLine = " Next Button Comes in the Scene 6 .... Exteriour Design ";
-const Vec2 kWaitingDoor{-3.46f, -2.42f};
 constexpr int kDoors = 11;
 
 std::string Door(int k) { return Numbered("door", k); }
@@ -121,35 +120,6 @@ TEST_F(Doors, TheNextButtonFliesInAndPulses) {
   EXPECT_FLOAT_EQ(WorldAt("next").x, 3.9f);
   EXPECT_FLOAT_EQ(WorldAt("next").y, -2.2f);
   EXPECT_THAT(Moving(), ElementsAre("next", "Arrow", "Arrow1"));
-}
-
-// ---------------------------------------------------------------- pressing and letting go
-
-TEST_F(Doors, PressShowsThePlaceAndReleaseShortOfItPutsTheDoorBack) {
-  Start();
-  FitDoors(4);
-  ASSERT_TRUE(WaitForDoor());
-  ASSERT_EQ(DoorInPlay(), "door5");
-  pointer_.Press(WorldAt(DoorInPlay()));
-  EXPECT_EQ(AlphaOf("door5a"), 0.3f);
-  EXPECT_EQ(AlphaOf("Arrow1"), 0);
-  EXPECT_EQ(AlphaOf("Arrow"), 1);
-  EXPECT_FLOAT_EQ(WorldAt("Arrow").x, WorldAt("door5a").x);
-  EXPECT_FLOAT_EQ(WorldAt("Arrow").y, WorldAt("door5a").y + 0.5f);
-  EXPECT_EQ(Named("door5").sprite()->sortingOrder, 200);
-
-  pointer_.DragTo({-6, 3}, 0.3);
-  pointer_.Release();
-  EXPECT_FLOAT_EQ(WorldAt("door5").x, kWaitingDoor.x);
-  EXPECT_FLOAT_EQ(WorldAt("door5").y, kWaitingDoor.y);
-  EXPECT_EQ(Named("door5").sprite()->sortingOrder, 20);
-  EXPECT_EQ(AlphaOf("door5a"), 0);
-  EXPECT_EQ(AlphaOf("Arrow"), 0);
-  EXPECT_EQ(AlphaOf("Arrow1"), 1);
-  EXPECT_EQ(AlphaOf("door4a"), 1) << "a fitted door stays shown";
-
-  FitDoor();
-  EXPECT_EQ(AlphaOf("door5a"), 1) << "tried again at once, it fits";
 }
 
 // ---------------------------------------------------------------- the landing

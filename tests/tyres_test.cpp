@@ -21,7 +21,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr const char* kClosingLine = " Next Button Comes inThe Scene 5 ... Tyre Fixing ";
-const Vec2 kWaitingTyre{-3.078f, -2.68f};
 
 class Tyres : public StationTest {
  protected:
@@ -83,33 +82,6 @@ TEST_F(Tyres, EachFittedTyreStaysShownOnItsPlaceAndTheNextButtonFliesIn) {
   EXPECT_FLOAT_EQ(WorldAt("next").y, -2.45f);
   EXPECT_EQ(AlphaOf("Arrow"), 0);
   EXPECT_EQ(AlphaOf("Arrow1"), 0);
-}
-
-// ---------------------------------------------------------------- pressing and letting go
-
-TEST_F(Tyres, PressShowsThePlaceAndReleaseShortOfItPutsTheTyreBack) {
-  Start();
-  ASSERT_TRUE(WaitForTyre());
-  pointer_.Press(WorldAt(TyreInPlay()));
-  EXPECT_EQ(AlphaOf("tyre1a"), 0.3f);
-  EXPECT_EQ(AlphaOf("Arrow1"), 0);
-  EXPECT_EQ(AlphaOf("Arrow"), 1);
-  EXPECT_FLOAT_EQ(WorldAt("Arrow").x, WorldAt("tyre1a").x);
-  EXPECT_FLOAT_EQ(WorldAt("Arrow").y, WorldAt("tyre1a").y + 0.5f);
-  EXPECT_EQ(Named("tyre1").sprite()->sortingOrder, 200);
-  EXPECT_EQ(Count(EventKind::Sound, "click play"), 1);
-
-  pointer_.DragTo({-1, 0}, 0.3);
-  pointer_.Release();
-  EXPECT_FLOAT_EQ(WorldAt("tyre1").x, kWaitingTyre.x);
-  EXPECT_FLOAT_EQ(WorldAt("tyre1").y, kWaitingTyre.y);
-  EXPECT_EQ(Named("tyre1").sprite()->sortingOrder, 20);
-  EXPECT_EQ(AlphaOf("tyre1a"), 0);
-  EXPECT_EQ(AlphaOf("Arrow"), 0);
-  EXPECT_EQ(AlphaOf("Arrow1"), 1);
-
-  FitTyre();
-  EXPECT_EQ(AlphaOf("tyre1a"), 1) << "tried again at once, it fits";
 }
 
 // ---------------------------------------------------------------- the loop and the greetings

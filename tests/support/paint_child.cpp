@@ -19,7 +19,8 @@ constexpr double kWait = 20;
 
 std::vector<std::string> PaintChild::CarriedParts() {
   std::vector<std::string> names;
-  for (const auto& [prefix, last] : {std::pair{"b", 5}, std::pair{"tyre", 2}, std::pair{"engine", 2}, std::pair{"door", 11}})
+  for (const auto& [prefix, last] :
+       {std::pair{"b", 5}, std::pair{"tyre", 2}, std::pair{"engine", 2}, std::pair{"door", 11}})
     for (int k = 1; k <= last; ++k) names.push_back(Numbered(prefix, k));
   return names;
 }

@@ -2,7 +2,8 @@
 // content: a part lands only strictly within 0.4 of its place on both axes,
 // and then at once, on the drag frame that brings it there, with the finger
 // still down; exactly 0.4 away on either axis it does not, and let go it goes
-// back to where it waited and can be carried again. A part on its place takes
+// back to where it waited and can be carried again. Held, it is drawn above
+// the rest and the drop hint arrow points at its place. A part on its place takes
 // no presses.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -35,41 +36,51 @@ template <class Tool>
 bool Carries(const Object& part) {
   return part.Get<Tool>() != nullptr;
 }
+// The part in play of a station script that counts its parts.
 template <class Script>
-int CounterOf(World& world, const char* script) {
-  return world.Find(script)->Get<Script>()->counter;
+int CounterOf(World& world) {
+  return world.Find(std::string(Script::Info().name))->template Get<Script>()->counter;
 }
+int BarCount(World&) { return GameManager::Instance().BarCC; }
+int SecondEngineFree(World& world) { return Carries<s11_Drag1>(*world.Find("engine2")) ? 1 : 0; }
+
+constexpr int kHeldOrder = 200;
 
 // One station's part, as its first turn offers it.
 struct Placement {
   const char* station;
   int buildIndex;
-  const char* part;            // its place is the part's name followed by "a"
+  const char* part;                  // its place is the part's name followed by "a"
+  Vec2 waits;                        // where it comes in to be taken
   bool (*hasOwnTool)(const Object& part);
-  int (*progress)(World& world);   // rises by one as the part lands
-  const char* firstTap;        // the button that brings the part in, if any
-  const char* hint;            // the hint arrow that points at the waiting part, if any
-  const char* next;            // what starts moving in the landing frame, if anything
-  const char* greeting;        // the landing's "sound+burst"
+  int (*progress)(World& world);     // rises by one as the part lands
+  const char* firstTap = nullptr;    // the button that brings the part in, if any
+  const char* hint = nullptr;        // the hint arrow that points at the waiting part, if any
+  const char* next = nullptr;        // what starts moving in the landing frame, if anything
+  const char* greeting = "+";        // the landing's "sound+burst"
 };
 void PrintTo(const Placement& p, std::ostream* os) { *os << p.station; }
 
 const Placement kPlacements[] = {
-    {"Tyres", 8, "tyre1", Carries<s5_Drag1>, [](World& w) { return CounterOf<scene5>(w, "scene5"); }, nullptr,
-     "Arrow1", "tyre2", "bestsound+Hit1"},
-    {"Doors", 9, "door1", Carries<s6_Drag1>, [](World& w) { return CounterOf<scene6>(w, "scene6"); }, nullptr,
-     "Arrow1", "door2", "bestsound+Hit1"},
-    {"WeldingPanels", 7, "body1", Carries<s4_Drag1>, [](World& w) { return CounterOf<scene4>(w, "scene4"); },
-     nullptr, "Arrow1", "body2", "+"},
-    {"Chairs", 10, "chair1", Carries<s8_Drag1>, [](World& w) { return CounterOf<scene8>(w, "scene8"); }, nullptr,
-     "Arrow1", "chair2", "bestsound+Hit1"},
-    {"Seats", 11, "chair1", Carries<s9_Drag1>, [](World& w) { return CounterOf<scene9>(w, "scene9"); }, nullptr,
-     "Arrow1", "chair2", "bestsound+Hit3"},
-    {"EngineParts", 12, "chair2", Carries<s10_Drag1>, [](World&) { return int{GameManager::Instance().BarCC}; },
-     nullptr, nullptr, nullptr, "coolsound+Hit2"},
-    {"Engines", 13, "engine1", Carries<s11_Drag1>,
-     [](World& w) { return static_cast<int>(Carries<s11_Drag1>(*w.Find("engine2"))); }, "LiftBtn", nullptr,
-     nullptr, "bestsound+spiral1"},
+    {.station = "Tyres", .buildIndex = 8, .part = "tyre1", .waits = {-3.078f, -2.68f},
+     .hasOwnTool = Carries<s5_Drag1>, .progress = CounterOf<scene5>, .hint = "Arrow1", .next = "tyre2",
+     .greeting = "bestsound+Hit1"},
+    {.station = "Doors", .buildIndex = 9, .part = "door1", .waits = {-3.46f, -2.42f},
+     .hasOwnTool = Carries<s6_Drag1>, .progress = CounterOf<scene6>, .hint = "Arrow1", .next = "door2",
+     .greeting = "bestsound+Hit1"},
+    {.station = "WeldingPanels", .buildIndex = 7, .part = "body1", .waits = {-2.26f, -2.35f},
+     .hasOwnTool = Carries<s4_Drag1>, .progress = CounterOf<scene4>, .hint = "Arrow1", .next = "body2"},
+    {.station = "Chairs", .buildIndex = 10, .part = "chair1", .waits = {-0.1034f, -1.9063f},
+     .hasOwnTool = Carries<s8_Drag1>, .progress = CounterOf<scene8>, .hint = "Arrow1", .next = "chair2",
+     .greeting = "bestsound+Hit1"},
+    {.station = "Seats", .buildIndex = 11, .part = "chair1", .waits = {-2.8943f, -1.576f},
+     .hasOwnTool = Carries<s9_Drag1>, .progress = CounterOf<scene9>, .hint = "Arrow1", .next = "chair2",
+     .greeting = "bestsound+Hit3"},
+    {.station = "EngineParts", .buildIndex = 12, .part = "chair2", .waits = {-3.75f, 0.02f},
+     .hasOwnTool = Carries<s10_Drag1>, .progress = BarCount, .greeting = "coolsound+Hit2"},
+    {.station = "Engines", .buildIndex = 13, .part = "engine1", .waits = {-5.08f, 0.45f},
+     .hasOwnTool = Carries<s11_Drag1>, .progress = SecondEngineFree, .firstTap = "LiftBtn",
+     .greeting = "bestsound+spiral1"},
 };
 
 struct Offset {
@@ -129,11 +140,21 @@ TEST_P(PartReach, LandsOnlyStrictlyWithinReachAndAtOnce) {
   Start();
   ASSERT_TRUE(WaitForPart(p));
   const Vec2 home = WorldAt(part);
+  EXPECT_NEAR(home.x, p.waits.x, 1e-5) << "it came in to where it waits";
+  EXPECT_NEAR(home.y, p.waits.y, 1e-5);
   const Vec2 at = WorldAt(place) + offset.fromPlace;
   const int before = p.progress(world_);
   const Vec2 nextWaits = p.next ? WorldAt(p.next) : Vec2{};
+  const int rest = Named(part).sprite()->sortingOrder;
+  const int clicks = Count(EventKind::Sound, "click play");
   pointer_.Press(home);
   EXPECT_FLOAT_EQ(AlphaOf(place), 0.3f) << "the place shows faintly while the part is held";
+  if (p.hint) { EXPECT_EQ(AlphaOf(p.hint), 0); }
+  EXPECT_EQ(AlphaOf("Arrow"), 1);
+  EXPECT_FLOAT_EQ(DropHintTip().x, WorldAt(place).x) << "the drop hint points at the place";
+  EXPECT_FLOAT_EQ(DropHintTip().y, WorldAt(place).y);
+  EXPECT_EQ(Named(part).sprite()->sortingOrder, kHeldOrder) << "a held part is drawn above the rest";
+  EXPECT_EQ(Count(EventKind::Sound, "click play"), clicks + 1);
   const size_t pressed = events_.all().size();
   HoldExactlyAt(*Named(part).Get<Draggable>(), at);
 
@@ -165,6 +186,7 @@ TEST_P(PartReach, LandsOnlyStrictlyWithinReachAndAtOnce) {
   pointer_.Release();
   EXPECT_FLOAT_EQ(WorldAt(part).x, home.x);
   EXPECT_FLOAT_EQ(WorldAt(part).y, home.y);
+  EXPECT_EQ(Named(part).sprite()->sortingOrder, rest);
   EXPECT_EQ(AlphaOf(place), 0);
   EXPECT_EQ(AlphaOf("Arrow"), 0);
   if (p.hint) { EXPECT_EQ(AlphaOf(p.hint), 1); }
