@@ -181,9 +181,7 @@ TEST_P(ZoneEdge, SprayOnTheEdgeDoesNotPaint) {
   const Vec2 edge = GetParam().point;
   PressSprayOverPartOne();
   Object& spray = Named("spray");
-  // Without a grab offset the next drag frame puts the spray exactly where the finger is, on the edge.
-  spray.Get<s7_Drag1>()->offset = {};
-  pointer_.MoveTo(edge);
+  HoldExactlyAt(*spray.Get<s7_Drag1>(), edge);
   ASSERT_EQ(spray.WorldPosition().x, edge.x);
   ASSERT_EQ(spray.WorldPosition().y, edge.y);
   pointer_.RunFrames(3);

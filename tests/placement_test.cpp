@@ -12,7 +12,6 @@
 #include <string>
 #include <tuple>
 
-#include "kit/draggable.h"
 #include "kit/tap_button.h"
 #include "shell/game_manager.h"
 #include "stations/engine_tools.h"
@@ -156,7 +155,7 @@ TEST_P(PartReach, LandsOnlyStrictlyWithinReachAndAtOnce) {
   EXPECT_EQ(Named(part).sprite()->sortingOrder, kHeldOrder) << "a held part is drawn above the rest";
   EXPECT_EQ(Count(EventKind::Sound, "click play"), clicks + 1);
   const size_t pressed = events_.all().size();
-  HoldExactlyAt(*Named(part).Get<Draggable>(), at);
+  pointer_.MoveTo(at);   // grabbed at its own position, it goes exactly where the finger goes
 
   if (offset.lands) {
     EXPECT_EQ(world_.Find(part), nullptr) << "deleted at the end of the frame it landed on";
