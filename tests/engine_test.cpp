@@ -187,17 +187,12 @@ TEST_P(DrillZoneEdge, TheDrillOnAnEdgeDoesNotFire) {
   EXPECT_EQ(AlphaOf("Arrow2"), 0);
   EXPECT_EQ(AlphaOf("Arrow"), 1);
   HoldExactlyAt(*Named("drill").Get<s10_Drag2>(), edge);
-  ASSERT_EQ(Named("drill").WorldPosition().x, edge.x);
-  ASSERT_EQ(Named("drill").WorldPosition().y, edge.y);
-  pointer_.RunFrames(3);
+  ASSERT_TRUE(StaysOn("drill", edge));
   EXPECT_THAT(Logs(), IsEmpty());
   EXPECT_EQ(Count(EventKind::Sound, "machinesound play"), 0);
 
   pointer_.Release();
-  EXPECT_FLOAT_EQ(WorldAt("drill").x, kDrillWaits.x);
-  EXPECT_FLOAT_EQ(WorldAt("drill").y, kDrillWaits.y);
-  EXPECT_EQ(AlphaOf("Arrow"), 0);
-  EXPECT_EQ(AlphaOf("Arrow2"), 1);
+  ExpectOfferedAgain("drill", kDrillWaits, "Arrow2");
   DrillOntoScrew();
   EXPECT_THAT(Logs(), ElementsAre(kDrillLine));
 }

@@ -75,15 +75,10 @@ class Interior : public StationTest {
   // As HoldDrillAt, where the drill does not fire.
   void HoldDrillIdleAt(Vec2 at) {
     HoldDrillAt(at);
-    ASSERT_EQ(WorldAt("drill").x, at.x);
-    ASSERT_EQ(WorldAt("drill").y, at.y);
-    pointer_.RunFrames(3);
+    ASSERT_TRUE(StaysOn("drill", at));
   }
   void ExpectDrillHomeAndWaiting() {
-    EXPECT_FLOAT_EQ(WorldAt("drill").x, kDrillRest.x);
-    EXPECT_FLOAT_EQ(WorldAt("drill").y, kDrillRest.y);
-    EXPECT_EQ(AlphaOf("Arrowup"), 0);
-    EXPECT_EQ(AlphaOf("Arrow2"), 1);
+    ExpectOfferedAgain("drill", kDrillRest, "Arrow2", "Arrowup");
     EXPECT_NE(Named("drill").Get<s8_Drag2>(), nullptr);
   }
 

@@ -98,16 +98,11 @@ TEST_P(ZoneEdge, MouldOnTheEdgeGoesHomeAndCanBeDraggedAgain) {
   // Grabbed at its own position (no grab offset), the mould goes exactly where the finger goes.
   pointer_.Press(WorldAt("balti1"));
   pointer_.MoveTo(edge);
-  ASSERT_EQ(mould.WorldPosition().x, edge.x);
-  ASSERT_EQ(mould.WorldPosition().y, edge.y);
-  pointer_.RunFrames(3);
+  ASSERT_TRUE(StaysOn("balti1", edge));
   EXPECT_THAT(Logs(), IsEmpty());
 
   pointer_.Release();
-  EXPECT_FLOAT_EQ(mould.WorldPosition().x, kWaitingMould.x);
-  EXPECT_FLOAT_EQ(mould.WorldPosition().y, kWaitingMould.y);
-  EXPECT_EQ(AlphaOf("Arrow"), 0);
-  EXPECT_EQ(AlphaOf("Arrow1"), 1);
+  ExpectOfferedAgain("balti1", kWaitingMould, "Arrow1");
   ASSERT_NE(mould.Get<s1_Drag1>(), nullptr);
 
   DropMould();

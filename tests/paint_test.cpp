@@ -182,9 +182,7 @@ TEST_P(ZoneEdge, SprayOnTheEdgeDoesNotPaint) {
   PressSprayOverPartOne();
   Object& spray = Named("spray");
   HoldExactlyAt(*spray.Get<s7_Drag1>(), edge);
-  ASSERT_EQ(spray.WorldPosition().x, edge.x);
-  ASSERT_EQ(spray.WorldPosition().y, edge.y);
-  pointer_.RunFrames(3);
+  ASSERT_TRUE(StaysOn("spray", edge));
   EXPECT_THAT(Logs(), IsEmpty());
   EXPECT_EQ(AlphaOf("b1"), 0);
 

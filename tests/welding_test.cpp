@@ -194,16 +194,11 @@ TEST_P(HammerEdge, HammerOnTheEdgeGoesHome) {
   ASSERT_TRUE(WaitForHammer());
   Object& hammer = Named("hammer");
   PressAndPutExactly("hammer", *hammer.Get<s4_Drag2>(), edge);
-  ASSERT_EQ(hammer.WorldPosition().x, edge.x);
-  ASSERT_EQ(hammer.WorldPosition().y, edge.y);
-  pointer_.RunFrames(3);
+  ASSERT_TRUE(StaysOn("hammer", edge));
   EXPECT_THAT(Logs(), IsEmpty());
 
   pointer_.Release();
-  EXPECT_FLOAT_EQ(hammer.WorldPosition().x, kHammerRest.x);
-  EXPECT_FLOAT_EQ(hammer.WorldPosition().y, kHammerRest.y);
-  EXPECT_EQ(AlphaOf("Arrow"), 0);
-  EXPECT_EQ(AlphaOf("Arrow2"), 1);
+  ExpectOfferedAgain("hammer", kHammerRest, "Arrow2");
   ASSERT_NE(hammer.Get<s4_Drag2>(), nullptr);
   DropHammer();
   EXPECT_THAT(Logs(), ElementsAre(" Hammer  debug "));

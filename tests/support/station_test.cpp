@@ -67,6 +67,24 @@ void StationTest::HoldExactlyAt(Draggable& tool, Vec2 at) {
   pointer_.MoveTo(at);
 }
 
+::testing::AssertionResult StationTest::StaysOn(const std::string& name, Vec2 at) {
+  const Vec2 stands = WorldAt(name);
+  if (stands != at)
+    return ::testing::AssertionFailure() << name << " stands at (" << stands.x << ", " << stands.y << "), not at ("
+                                         << at.x << ", " << at.y << ")";
+  pointer_.RunFrames(3);
+  return ::testing::AssertionSuccess();
+}
+
+void StationTest::ExpectOfferedAgain(const std::string& name, Vec2 home, const std::string& arrow,
+                                     const std::string& dropHint) {
+  EXPECT_FLOAT_EQ(WorldAt(name).x, home.x) << name << " is back where it waits";
+  EXPECT_FLOAT_EQ(WorldAt(name).y, home.y);
+  EXPECT_EQ(AlphaOf(dropHint), 0);
+  EXPECT_EQ(AlphaOf(arrow), 1);
+  EXPECT_NE(Named(name).Get<Draggable>(), nullptr);
+}
+
 double StationTest::TimeOf(EventKind kind, const std::string& text) const {
   const std::optional<RecordedEvent> event = events_.First(kind, text);
   EXPECT_TRUE(event.has_value()) << "no event " << text;

@@ -68,6 +68,13 @@ class StationTest : public ::testing::Test {
   // While `tool`'s object is held: drops its grab offset, so that the next
   // drag frame puts the object exactly where the finger goes, at `at`.
   void HoldExactlyAt(Draggable& tool, Vec2 at);
+  // The held object `name` stands exactly on `at` (a strict bound, where
+  // nothing may happen), and three more frames pass; a failure when it stands elsewhere.
+  ::testing::AssertionResult StaysOn(const std::string& name, Vec2 at);
+  // `name`, let go short, is back at `home` and offered again: the drop hint
+  // `dropHint` is gone, the hint arrow `arrow` shows and it can be dragged.
+  void ExpectOfferedAgain(const std::string& name, Vec2 home, const std::string& arrow,
+                          const std::string& dropHint = "Arrow");
 
   std::optional<RecordedEvent> First(EventKind kind, const std::string& text) const {
     return events_.First(kind, text);
