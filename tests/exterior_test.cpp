@@ -145,29 +145,6 @@ TEST_F(Doors, ADoorIsFittedOnTheDragFrameThatBringsItWithinReach) {
   EXPECT_EQ(world_.Find("door1"), nullptr) << "deleted at the end of the frame it landed on";
 }
 
-// ---------------------------------------------------------------- the loop
-
-TEST_F(Doors, AfterTheEleventhDoorNoMoveAndStep20OneSecondLater) {
-  Start();
-  FitDoors(kDoors - 1);
-  ASSERT_TRUE(WaitForDoor());
-  ASSERT_EQ(DoorInPlay(), "door11");
-  pointer_.Press(WorldAt(DoorInPlay()));
-  pointer_.MoveTo(WorldAt("door11a"));
-  const double landed = world_.gameTime();
-  ASSERT_EQ(AlphaOf("door11a"), 1);
-  EXPECT_EQ(Script().counter, 0);
-  EXPECT_THAT(Moving(), ElementsAre("Arrow", "Arrow1")) << "only the hint arrows bob";
-  pointer_.Release();
-
-  RunTo(landed + 1 - kFrame);
-  EXPECT_FALSE(First(EventKind::Log, kClosingLine));
-  ASSERT_TRUE(WaitForLog(kClosingLine));
-  EXPECT_NEAR(First(EventKind::Log, kClosingLine)->time, landed + 1, 1e-6);
-  EXPECT_EQ(Count(EventKind::Log, kClosingLine), 1);
-  EXPECT_EQ(Script().counter, 0);
-}
-
 // ---------------------------------------------------------------- the built-in player
 
 TEST(DoorsAutoPlay, TheBuiltInPlayerPlaysLevelFiveFromTheLevelSelect) {

@@ -3,16 +3,19 @@
 // and then at once, on the drag frame that brings it there, with the finger
 // still down; exactly 0.4 away on either axis it does not, and let go it goes
 // back to where it waited and can be carried again. Held, it is drawn above
-// the rest and the drop hint arrow points at its place. A part on its place takes
-// no presses.
+// the rest and the drop hint arrow points at its place. A part on its place
+// takes no presses, and a loop of parts ends 1 s after the last.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "kit/tap_button.h"
+#include "platform/script.h"
 #include "shell/game_manager.h"
 #include "stations/engine_tools.h"
 #include "stations/exterior.h"
@@ -30,6 +33,8 @@
 
 namespace hangar {
 namespace {
+
+using ::testing::ElementsAre;
 
 template <class Tool>
 bool Carries(const Object& part) {
@@ -57,16 +62,20 @@ struct Placement {
   const char* hint = nullptr;        // the hint arrow that points at the waiting part, if any
   const char* next = nullptr;        // what starts moving in the landing frame, if anything
   const char* greeting = "+";        // the landing's "sound+burst"
+  int parts = 0;                     // a loop of parts named like `part`, 1 to `parts`, that ends in
+  const char* closingLine = nullptr; // Step20 1 s after the last has landed
 };
 void PrintTo(const Placement& p, std::ostream* os) { *os << p.station; }
 
 const Placement kPlacements[] = {
     {.station = "Tyres", .buildIndex = 8, .part = "tyre1", .waits = {-3.078f, -2.68f},
      .hasOwnTool = Carries<s5_Drag1>, .progress = CounterOf<scene5>, .hint = "Arrow1", .next = "tyre2",
-     .greeting = "bestsound+Hit1"},
+     .greeting = "bestsound+Hit1", .parts = 2,
+     .closingLine = " Next Button Comes inThe Scene 5 ... Tyre Fixing "},
     {.station = "Doors", .buildIndex = 9, .part = "door1", .waits = {-3.46f, -2.42f},
      .hasOwnTool = Carries<s6_Drag1>, .progress = CounterOf<scene6>, .hint = "Arrow1", .next = "door2",
-     .greeting = "bestsound+Hit1"},
+     .greeting = "bestsound+Hit1", .parts = 11,
+     .closingLine = " Next Button Comes in the Scene 6 .... Exteriour Design "},
     {.station = "WeldingPanels", .buildIndex = 7, .part = "body1", .waits = {-2.26f, -2.35f},
      .hasOwnTool = Carries<s4_Drag1>, .progress = CounterOf<scene4>, .hint = "Arrow1", .next = "body2"},
     {.station = "Chairs", .buildIndex = 10, .part = "chair1", .waits = {-0.1034f, -1.9063f},
@@ -74,7 +83,8 @@ const Placement kPlacements[] = {
      .greeting = "bestsound+Hit1"},
     {.station = "Seats", .buildIndex = 11, .part = "chair1", .waits = {-2.8943f, -1.576f},
      .hasOwnTool = Carries<s9_Drag1>, .progress = CounterOf<scene9>, .hint = "Arrow1", .next = "chair2",
-     .greeting = "bestsound+Hit3"},
+     .greeting = "bestsound+Hit3", .parts = 5,
+     .closingLine = " Next Button Comes in the Scene 8 .... Interiour Decoration "},
     {.station = "EngineParts", .buildIndex = 12, .part = "chair2", .waits = {-3.75f, 0.02f},
      .hasOwnTool = Carries<s10_Drag1>, .progress = BarCount, .greeting = "coolsound+Hit2"},
     {.station = "Engines", .buildIndex = 13, .part = "engine1", .waits = {-5.08f, 0.45f},
@@ -232,6 +242,56 @@ TEST_P(PlacedPart, TakesNoPresses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stations, PlacedPart, ::testing::ValuesIn(kPlacements),
+                         [](const auto& info) { return std::string(info.param.station); });
+
+// The loop's turn after the last part moves nothing and ends the loop: the
+// counter is back at 0, only the hint arrows bob, and Step20's line comes
+// 1 s after the last part landed, once.
+class LastPart : public PlacementTest, public ::testing::WithParamInterface<Placement> {
+ protected:
+  LastPart() : PlacementTest(GetParam()) {}
+  std::string Part(int k) const {
+    const std::string first = GetParam().part;
+    return Numbered(first.substr(0, first.find_first_of("0123456789")), k);
+  }
+};
+
+std::vector<Placement> LoopsEndingInTheClosing() {
+  std::vector<Placement> loops;
+  for (const Placement& p : kPlacements)
+    if (p.closingLine) loops.push_back(p);
+  return loops;
+}
+
+TEST_P(LastPart, NothingMovesAndTheClosingLineFollowsOneSecondLater) {
+  const Placement& p = GetParam();
+  Start();
+  for (int k = 1; k < p.parts; ++k) {
+    SCOPED_TRACE(Part(k));
+    ASSERT_TRUE(WaitForTool(p.hint, Part(k)));
+    CarryToDropHint(Part(k));
+    ASSERT_EQ(AlphaOf(Part(k) + "a"), 1);
+  }
+  const std::string last = Part(p.parts);
+  ASSERT_TRUE(WaitForTool(p.hint, last));
+  pointer_.Press(WorldAt(last));
+  pointer_.MoveTo(WorldAt(last + "a"));
+  const double landed = world_.gameTime();
+  ASSERT_EQ(AlphaOf(last + "a"), 1);
+  EXPECT_EQ(p.progress(world_), 0);
+  EXPECT_THAT(Moving(), ElementsAre("Arrow", p.hint)) << "only the hint arrows bob";
+  pointer_.Release();
+
+  RunTo(landed + 1 - kFrame);
+  EXPECT_FALSE(First(EventKind::Log, p.closingLine));
+  const std::optional<double> closing = WaitForLog(p.closingLine, 2);
+  ASSERT_TRUE(closing);
+  EXPECT_NEAR(*closing, landed + 1, 1e-6);
+  EXPECT_EQ(Count(EventKind::Log, p.closingLine), 1);
+  EXPECT_EQ(p.progress(world_), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, LastPart, ::testing::ValuesIn(LoopsEndingInTheClosing()),
                          [](const auto& info) { return std::string(info.param.station); });
 
 }  // namespace

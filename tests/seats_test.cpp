@@ -72,11 +72,10 @@ TEST_P(WholeStation, ChildPlacesTheFiveSeatsAndComesBackWithLevelSevenOpen) {
 
 INSTANTIATE_TEST_SUITE_P(Level7Lock, WholeStation, LockCases(), LockCaseName);
 
-// ---------------------------------------------------------------- the loop
+// ---------------------------------------------------------------- the greetings
 
-// Each seat is greeted by its own sound and burst; the sixth ChairsIn moves
-// nothing, and Step20 follows 1 s after the fifth seat landed.
-TEST_F(Seats, AfterTheFifthSeatNothingMovesAndTheClosingFollowsOneSecondLater) {
+// Each seat is greeted by its own sound and burst.
+TEST_F(Seats, EachSeatIsGreetedByItsOwnSoundAndBurst) {
   Start();
   PlaceAllSeats();
   std::vector<std::string> greetings;
@@ -86,11 +85,6 @@ TEST_F(Seats, AfterTheFifthSeatNothingMovesAndTheClosingFollowsOneSecondLater) {
                                      "didsound play"));
   EXPECT_THAT(events_.Texts(EventKind::Particles),
               ElementsAre("Hit3 play", "Hit4 play", "Hit1 play", "spiral6 play", "spiral4 play"));
-  const double landed = events_.Of(EventKind::Sound).back().time;
-  EXPECT_EQ(Script().counter, 0);
-  const std::optional<double> closing = WaitForLog(kClosingLine, 3);
-  ASSERT_TRUE(closing);
-  EXPECT_NEAR(*closing, landed + 1, kFrame);
 }
 
 }  // namespace

@@ -84,28 +84,7 @@ TEST_F(Tyres, EachFittedTyreStaysShownOnItsPlaceAndTheNextButtonFliesIn) {
   EXPECT_EQ(AlphaOf("Arrow1"), 0);
 }
 
-// ---------------------------------------------------------------- the loop and the greetings
-
-TEST_F(Tyres, AfterTheSecondTyreNoMoveAndStep20OneSecondLater) {
-  Start();
-  FitTyre();
-  ASSERT_TRUE(WaitForTyre());
-  pointer_.Press(WorldAt(TyreInPlay()));
-  pointer_.MoveTo(WorldAt("tyre2a"));
-  const double landed = world_.gameTime();
-  ASSERT_EQ(AlphaOf("tyre2a"), 1);
-  EXPECT_EQ(Script().counter, 0);
-  EXPECT_EQ(GreetingAt(landed), "coolsound+Hit4");
-  EXPECT_THAT(Moving(), ElementsAre("Arrow", "Arrow1")) << "only the hint arrows bob";
-  pointer_.Release();
-
-  RunTo(landed + 1 - kFrame);
-  EXPECT_FALSE(First(EventKind::Log, kClosingLine));
-  ASSERT_TRUE(WaitForLog(kClosingLine));
-  EXPECT_NEAR(First(EventKind::Log, kClosingLine)->time, landed + 1, 1e-6);
-  EXPECT_EQ(Count(EventKind::Log, kClosingLine), 1);
-  EXPECT_EQ(Script().counter, 0);
-}
+// ---------------------------------------------------------------- the greetings
 
 // The greeting follows the tyre's name, whichever turn it comes in: here
 // "tyre2" is given a tool of its own and fitted before "tyre1".
