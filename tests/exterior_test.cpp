@@ -10,7 +10,7 @@
 
 #include "stations/exterior.h"
 #include "stations/exterior_tools.h"
-#include "support/auto_play_level.h"
+#include "support/auto_play.h"
 #include "support/game_harness.h"
 #include "support/station_test.h"
 

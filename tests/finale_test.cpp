@@ -13,11 +13,11 @@
 #include <variant>
 #include <vector>
 
-#include "autoplay/autoplay.h"
 #include "kit/tap_button.h"
 #include "platform/script.h"
 #include "platform/world.h"
 #include "shell/game_manager.h"
+#include "support/auto_play.h"
 #include "support/game_content.h"
 #include "support/game_harness.h"
 #include "support/paint_child.h"
@@ -62,7 +62,7 @@ class Finale : public ::testing::Test {
     arrived_ = game_.world().gameTime();
   }
   // Runs until `seconds` after the finale started.
-  void RunToFinaleTime(double seconds) { game_.RunSeconds(arrived_ + seconds - game_.world().gameTime()); }
+  void RunToFinaleTime(double seconds) { game_.RunTo(arrived_ + seconds); }
   Object& Camera() { return *game_.world().MainCamera(); }
   Vec2 Flat(Vec3 p) { return {p.x, p.y}; }
   bool ButtonsWork() {
@@ -193,11 +193,7 @@ TEST_P(Leaving, NoAirplaneIsLeftBehindAndTheNextPlayBringsExactlyOne) {
   // The built-in player plays on from there, through the level select, to the finale.
   auto player = app::MakeAutoPlayer();
   ASSERT_NE(player, nullptr);
-  const double end = game_.world().gameTime() + 300;
-  while (!player->finished() && game_.world().gameTime() < end) {
-    player->BeforeFrame(game_.world());
-    game_.RunSeconds(kFrame);
-  }
+  RunPlayer(game_.world(), *player, 300);
   ASSERT_TRUE(player->finished());
   EXPECT_EQ(player->exitCode(), 0) << player->summary();
   EXPECT_EQ(game_.world().sceneIndex(), kFinale);
@@ -219,11 +215,7 @@ TEST_F(Finale, TheBuiltInPlayerPlaysLevelEightFromTheLevelSelect) {
   game_.LoadScene(kLevelSelect);
   auto player = app::MakeAutoPlayer();
   ASSERT_NE(player, nullptr);
-  const double end = game_.world().gameTime() + 300;
-  while (!player->finished() && game_.world().gameTime() < end) {
-    player->BeforeFrame(game_.world());
-    game_.RunSeconds(kFrame);
-  }
+  RunPlayer(game_.world(), *player, 300);
   ASSERT_TRUE(player->finished());
   EXPECT_EQ(player->exitCode(), 0);
   EXPECT_THAT(player->summary(), HasSubstr("reached the finale"));

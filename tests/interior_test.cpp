@@ -11,7 +11,7 @@
 #include "shell/game_manager.h"
 #include "stations/interior.h"
 #include "stations/interior_tools.h"
-#include "support/auto_play_level.h"
+#include "support/auto_play.h"
 #include "support/game_harness.h"
 #include "support/station_test.h"
 

@@ -15,7 +15,7 @@
 #include "kit/tap_button.h"
 #include "shell/game_manager.h"
 #include "stations/testing_tools.h"
-#include "support/auto_play_level.h"
+#include "support/auto_play.h"
 #include "support/game_harness.h"
 #include "support/station_test.h"
 

@@ -58,6 +58,7 @@ class StationTest : public ::testing::Test {
   bool WaitForTool(const std::string& arrow, const std::string& object, double limit = 30);
   // The same for the object `inPlay` names after each frame (a station's part in play).
   bool WaitForTool(const std::string& arrow, const std::function<std::string()>& inPlay, double limit = 30);
+  // Where the drop hint arrow points: half a unit below "Arrow".
   Vec2 DropHintTip() { return hangar::DropHintTip(world_); }
   // Presses the object `grab` away from its position, drags it until its
   // position is where the drop hint points ("Arrow", or "Arrowup" below its

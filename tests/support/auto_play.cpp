@@ -1,6 +1,5 @@
-#include "support/auto_play_level.h"
+#include "support/auto_play.h"
 
-#include "autoplay/autoplay.h"
 #include "platform/world.h"
 
 namespace hangar {
@@ -9,6 +8,14 @@ namespace {
 constexpr int kSplash = 0, kLevelSelect = 3;
 }  // namespace
 
+void RunPlayer(World& world, app::AutoPlayer& player, double limitSeconds, const std::function<bool()>& done) {
+  const double end = world.gameTime() + limitSeconds;
+  while (world.gameTime() < end && !player.finished() && !done()) {
+    player.BeforeFrame(world);
+    world.Frame(GameHarness::kFrame);
+  }
+}
+
 ::testing::AssertionResult AutoPlayLevel(GameHarness& game, double limitSeconds) {
   game.LoadScene(kSplash);
   game.RunSeconds(0.1);
@@ -16,14 +23,14 @@ constexpr int kSplash = 0, kLevelSelect = 3;
   game.LoadScene(kLevelSelect);
   auto player = app::MakeAutoPlayer();
   if (!player) return ::testing::AssertionFailure() << "this build has no built-in player";
-  const double end = game.world().gameTime() + limitSeconds;
+  World& world = game.world();
   bool leftLevelSelect = false;
-  while (game.world().gameTime() < end && !player->finished()) {
-    player->BeforeFrame(game.world());
-    game.world().Frame(GameHarness::kFrame);
-    if (game.world().sceneIndex() != kLevelSelect) leftLevelSelect = true;
-    if (leftLevelSelect && game.world().sceneIndex() == kLevelSelect) return ::testing::AssertionSuccess();
-  }
+  auto backAtTheLevelSelect = [&] {
+    if (world.sceneIndex() != kLevelSelect) leftLevelSelect = true;
+    return leftLevelSelect && world.sceneIndex() == kLevelSelect;
+  };
+  RunPlayer(world, *player, limitSeconds, backAtTheLevelSelect);
+  if (backAtTheLevelSelect()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "not back at the level select: " << player->summary();
 }
 
