@@ -20,6 +20,7 @@
 #include "kit/tap_button.h"
 #include "platform/world.h"
 #include "shell/game_manager.h"
+#include "support/auto_play.h"
 #include "support/game_harness.h"
 
 namespace hangar {
@@ -29,20 +30,6 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 constexpr double kFrame = 1.0 / 60;
-
-// Runs the player and the world frame by frame, as the headless runner does,
-// until the player finishes, `done` holds or `limit` seconds of game time pass.
-template <class Done>
-void Play(World& world, app::AutoPlayer& player, double limit, Done done) {
-  const double end = world.gameTime() + limit;
-  while (world.gameTime() < end && !player.finished() && !done()) {
-    player.BeforeFrame(world);
-    world.Frame(kFrame);
-  }
-}
-void Play(World& world, app::AutoPlayer& player, double limit) {
-  Play(world, player, limit, [] { return false; });
-}
 
 std::unique_ptr<app::AutoPlayer> NewPlayer() {
   auto player = app::MakeAutoPlayer();
@@ -151,7 +138,7 @@ TEST(AutoPlayerCarrying, TakesWhatTheToolArrowPointsAtToWhereTheDropHintPoints) 
 
     auto player = NewPlayer();
     ASSERT_NE(player, nullptr);
-    Play(world, *player, 30, [&] { return landed || decoyLanded; });
+    RunPlayer(world, *player, 30, [&] { return landed || decoyLanded; });
     EXPECT_TRUE(landed);
     EXPECT_FALSE(decoyLanded) << "it takes what the arrow points at";
     for (const Pointer& p : world.input().pointers()) EXPECT_EQ(p.id, 0) << "one finger, the mouse";
@@ -200,7 +187,7 @@ TEST(AutoPlayerButtons, TapsOnlyButtonsThatShowReactAndKeepThePlayGoing) {
 
   auto player = NewPlayer();
   ASSERT_NE(player, nullptr);
-  Play(world, *player, 10);
+  RunPlayer(world, *player, 10);
   ASSERT_FALSE(counter.taps.empty());
   for (int32_t number : counter.taps) EXPECT_EQ(number, 1);
 }
@@ -216,7 +203,7 @@ TEST(AutoPlayerButtons, PlayAndNextComeBeforeAnyOtherButton) {
     AddButton(world, movesOn, {2, 0}, 2, counterObject);
     auto player = NewPlayer();
     ASSERT_NE(player, nullptr);
-    Play(world, *player, 5, [&] { return !counter.taps.empty(); });
+    RunPlayer(world, *player, 5, [&] { return !counter.taps.empty(); });
     ASSERT_FALSE(counter.taps.empty());
     EXPECT_EQ(counter.taps.front(), 2);
   }
@@ -284,7 +271,7 @@ TEST(AutoPlayerOnTheMenu, TapsPlayOnceTheIntroHasEndedAndNothingElse) {
   const double menuFrom = game.world().gameTime();
   auto player = NewPlayer();
   ASSERT_NE(player, nullptr);
-  Play(game.world(), *player, 20, [&] { return game.world().sceneIndex() == 1; });
+  RunPlayer(game.world(), *player, 20, [&] { return game.world().sceneIndex() == 1; });
   ASSERT_EQ(game.world().sceneIndex(), 1);
   EXPECT_GE(game.events().Of(EventKind::Load).back().time - menuFrom, 6.5) << "play works only after the intro";
   EXPECT_THAT(game.events().Texts(EventKind::Url), IsEmpty()) << "the rate button was left alone";
@@ -310,7 +297,7 @@ TEST(AutoPlayerOnTheLevelSelect, ChoosesTheHighestOpenLevel) {
     GameManager::Instance().sceneNumber = 0;
     auto player = NewPlayer();
     ASSERT_NE(player, nullptr);
-    Play(game.world(), *player, 10, [&] { return game.world().sceneIndex() == 1; });
+    RunPlayer(game.world(), *player, 10, [&] { return game.world().sceneIndex() == 1; });
     EXPECT_EQ(GameManager::Instance().sceneNumber, c.chosen);
   }
 }
@@ -334,10 +321,10 @@ TEST(AutoPlayerOnTheLevelSelect, EndsWhenTheLevelsSceneHasNoContentOrTheNextLeve
     game.world().LoadSceneNow(3);
     auto player = NewPlayer();
     ASSERT_NE(player, nullptr);
-    Play(game.world(), *player, 10, [&] { return game.world().sceneIndex() == 1; });
+    RunPlayer(game.world(), *player, 10, [&] { return game.world().sceneIndex() == 1; });
     ASSERT_EQ(game.world().sceneIndex(), 1);
     GameManager::Instance().sceneNumber = c.sentTo;
-    Play(game.world(), *player, 20);
+    RunPlayer(game.world(), *player, 20);
     ASSERT_TRUE(player->finished());
     EXPECT_EQ(player->exitCode(), c.exitCode);
     EXPECT_THAT(player->summary(), HasSubstr(c.says));

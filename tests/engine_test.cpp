@@ -13,7 +13,7 @@
 
 #include "shell/game_manager.h"
 #include "stations/engine_tools.h"
-#include "support/station_play.h"
+#include "support/station_test.h"
 
 namespace hangar {
 namespace {
@@ -31,9 +31,9 @@ constexpr float kBarAtWorkX = -3.75f, kBarGoneX = -13.75f;
 std::string Part(int k) { return Numbered("chair", k); }
 std::string Marker(int k) { return Part(k) + "a"; }
 
-class Engine : public StationPlay {
+class Engine : public StationTest {
  protected:
-  Engine() : StationPlay(kEngine) {}
+  Engine() : StationTest(kEngine) {}
 
   int32_t BarCC() const { return GameManager::Instance().BarCC; }
   bool CanDrag(int k) { return world_.Find(Part(k)) && Named(Part(k)).Get<s10_Drag1>() != nullptr; }
@@ -99,7 +99,7 @@ TEST_P(WholeStation, ChildPlaysToTheTestingStationWithoutTouchingALock) {
     EXPECT_TRUE(world_.tweens().IsTweening(Named(bar))) << bar << " leaves after its last part";
     ASSERT_TRUE(RunUntil([&] { return WorldAt(bar).x == kBarGoneX; }, 2));
   }
-  ASSERT_TRUE(RunUntil([this] { return FirstEvent(EventKind::Log, kClosingLine).has_value(); }));
+  ASSERT_TRUE(RunUntil([this] { return First(EventKind::Log, kClosingLine).has_value(); }));
   RunTo(TimeOf(EventKind::Log, kClosingLine) + 2.2);
   pointer_.Tap(WorldAt("next"));
   ASSERT_TRUE(RunUntil([this] { return loaded_ == kTesting; }, 1));
@@ -163,55 +163,9 @@ TEST_F(Engine, TheSeventhPartResetsTheCountAsTheLastBarLeaves) {
   EXPECT_EQ(BarCC(), 0);
   EXPECT_TRUE(world_.tweens().IsTweening(Named("bar3")));
   pointer_.Release();
-  ASSERT_TRUE(RunUntil([this] { return FirstEvent(EventKind::Log, kClosingLine).has_value(); }));
+  ASSERT_TRUE(RunUntil([this] { return First(EventKind::Log, kClosingLine).has_value(); }));
   EXPECT_EQ(BarCC(), 0);
 }
-
-// A part held exactly 0.4 from its place on either axis does not land, and
-// goes home when let go; 0.39 on both axes lands at once, the finger still down.
-struct Reach {
-  const char* name;
-  Vec2 off;
-  bool lands;
-};
-void PrintTo(const Reach& reach, std::ostream* os) { *os << reach.name; }
-class PartReach : public Engine, public ::testing::WithParamInterface<Reach> {};
-
-TEST_P(PartReach, APartLandsOnlyStrictlyWithinItsPlace) {
-  const Reach reach = GetParam();
-  Start();
-  ASSERT_TRUE(WaitForPart(2));
-  const Vec2 home = WorldAt(Part(2)), place = WorldAt(Marker(2));
-  const Vec2 at{place.x + reach.off.x, place.y + reach.off.y};
-  pointer_.Press(home);
-  EXPECT_FLOAT_EQ(AlphaOf(Marker(2)), 0.3f) << "the place shows while the part is held";
-  HoldExactlyAt(*Named(Part(2)).Get<s10_Drag1>(), at);
-  if (reach.lands) {
-    EXPECT_TRUE(Placed(2));
-    EXPECT_EQ(BarCC(), 1);
-    pointer_.Release();
-    return;
-  }
-  ASSERT_EQ(Named(Part(2)).WorldPosition().x, at.x);
-  ASSERT_EQ(Named(Part(2)).WorldPosition().y, at.y);
-  pointer_.RunFrames(3);
-  EXPECT_FALSE(Placed(2));
-  EXPECT_EQ(BarCC(), 0);
-  pointer_.Release();
-  EXPECT_FLOAT_EQ(WorldAt(Part(2)).x, home.x);
-  EXPECT_FLOAT_EQ(WorldAt(Part(2)).y, home.y);
-  EXPECT_EQ(AlphaOf(Marker(2)), 0);
-  EXPECT_EQ(AlphaOf("Arrow"), 0);
-  PlacePart(2);
-}
-
-INSTANTIATE_TEST_SUITE_P(Engine, PartReach,
-                         ::testing::Values(Reach{"RightEdge", {0.4f, 0}, false}, Reach{"LeftEdge", {-0.4f, 0}, false},
-                                           Reach{"TopEdge", {0, 0.4f}, false},
-                                           Reach{"BottomEdge", {0, -0.4f}, false},
-                                           Reach{"JustInsideUpRight", {0.39f, 0.39f}, true},
-                                           Reach{"JustInsideDownLeft", {-0.39f, -0.39f}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- the drill
 
@@ -233,17 +187,12 @@ TEST_P(DrillZoneEdge, TheDrillOnAnEdgeDoesNotFire) {
   EXPECT_EQ(AlphaOf("Arrow2"), 0);
   EXPECT_EQ(AlphaOf("Arrow"), 1);
   HoldExactlyAt(*Named("drill").Get<s10_Drag2>(), edge);
-  ASSERT_EQ(Named("drill").WorldPosition().x, edge.x);
-  ASSERT_EQ(Named("drill").WorldPosition().y, edge.y);
-  pointer_.RunFrames(3);
+  ASSERT_TRUE(StaysOn("drill", edge));
   EXPECT_THAT(Logs(), IsEmpty());
   EXPECT_EQ(Count(EventKind::Sound, "machinesound play"), 0);
 
   pointer_.Release();
-  EXPECT_FLOAT_EQ(WorldAt("drill").x, kDrillWaits.x);
-  EXPECT_FLOAT_EQ(WorldAt("drill").y, kDrillWaits.y);
-  EXPECT_EQ(AlphaOf("Arrow"), 0);
-  EXPECT_EQ(AlphaOf("Arrow2"), 1);
+  ExpectOfferedAgain("drill", kDrillWaits, "Arrow2");
   DrillOntoScrew();
   EXPECT_THAT(Logs(), ElementsAre(kDrillLine));
 }

@@ -13,10 +13,11 @@
 #include <variant>
 #include <vector>
 
-#include "autoplay/autoplay.h"
 #include "kit/tap_button.h"
+#include "platform/script.h"
 #include "platform/world.h"
 #include "shell/game_manager.h"
+#include "support/auto_play.h"
 #include "support/game_content.h"
 #include "support/game_harness.h"
 #include "support/paint_child.h"
@@ -52,7 +53,7 @@ class Finale : public ::testing::Test {
     child_.PaintAll();
     ASSERT_TRUE(child_.WaitForNext());
     child_.TapNext();
-    Object& airplane = child_.Named("zandor1");
+    Object& airplane = game_.Named("zandor1");
     ASSERT_TRUE(game_.RunUntil([&airplane] { return airplane.parent() == nullptr; }, 1));
     for (const Object* part : airplane.children())
       handedOver_.push_back({part->name(), part->localPosition(), part->sprite()->color});
@@ -61,12 +62,12 @@ class Finale : public ::testing::Test {
     arrived_ = game_.world().gameTime();
   }
   // Runs until `seconds` after the finale started.
-  void RunToFinaleTime(double seconds) { game_.RunSeconds(arrived_ + seconds - game_.world().gameTime()); }
+  void RunToFinaleTime(double seconds) { game_.RunTo(arrived_ + seconds); }
   Object& Camera() { return *game_.world().MainCamera(); }
   Vec2 Flat(Vec3 p) { return {p.x, p.y}; }
   bool ButtonsWork() {
     for (const char* name : kButtons)
-      if (!child_.Named(name).Get<TapButton>()->enabled()) return false;
+      if (!game_.Named(name).Get<TapButton>()->enabled()) return false;
     return true;
   }
   std::string StoreAddress() {
@@ -79,7 +80,7 @@ class Finale : public ::testing::Test {
     Color colour;
   };
   GameHarness game_{{.prefs = {{"Level8Lock", 1}}}};
-  PaintChild child_{game_};
+  PaintChild child_{game_.world(), game_.finger()};
   std::vector<Carried> handedOver_;
   double arrived_ = 0;
 };
@@ -91,7 +92,7 @@ TEST_F(Finale, TheCarriedPartsKeepTheirPlacesAndColoursUnderTheAirplane) {
   World& world = game_.world();
   EXPECT_EQ(CountNamed(world, "zandor1"), 1u);
   EXPECT_EQ(world.Find("body1"), nullptr) << "the paint station's own objects stay behind";
-  Object& airplane = child_.Named("zandor1");
+  Object& airplane = game_.Named("zandor1");
   EXPECT_EQ(airplane.parent(), &Camera());
   EXPECT_NEAR(airplane.WorldPosition().x, -9.6f, 1e-4);
   EXPECT_NEAR(airplane.WorldPosition().y, -4.0f, 1e-4);
@@ -104,12 +105,12 @@ TEST_F(Finale, TheCarriedPartsKeepTheirPlacesAndColoursUnderTheAirplane) {
   for (const Carried& before : handedOver_) {
     SCOPED_TRACE(before.name);
     EXPECT_EQ(CountNamed(world, before.name), 1u);
-    Object& part = child_.Named(before.name);
+    Object& part = game_.Named(before.name);
     EXPECT_EQ(part.parent(), &airplane);
     EXPECT_EQ(part.localPosition(), before.local);
     EXPECT_EQ(part.sprite()->color, before.colour);
   }
-  EXPECT_GT(child_.AlphaOf("b1"), 1) << "painted";
+  EXPECT_GT(game_.AlphaOf("b1"), 1) << "painted";
   EXPECT_THAT(game_.events().Texts(EventKind::Fault), IsEmpty());
 }
 
@@ -118,7 +119,7 @@ TEST_F(Finale, TheCarriedPartsKeepTheirPlacesAndColoursUnderTheAirplane) {
 // the camera pans on; the buttons show with the cheer when the flight ends.
 TEST_F(Finale, TheAirplaneRidesWithTheCameraThenFliesOff) {
   BringTheAirplane();
-  Object& airplane = child_.Named("zandor1");
+  Object& airplane = game_.Named("zandor1");
   const Vec2 cameraStart = Flat(Camera().WorldPosition());
   RunToFinaleTime(2 - kFrame);
   EXPECT_EQ(Flat(Camera().WorldPosition()), cameraStart) << "the camera waits 2 s";
@@ -132,7 +133,7 @@ TEST_F(Finale, TheAirplaneRidesWithTheCameraThenFliesOff) {
   EXPECT_NEAR(airplane.WorldPosition().x, -4.8f + (-9.6f - cameraStart.x), 1e-3);
   RunToFinaleTime(8.1 + 1.1 + kFrame);
   EXPECT_FLOAT_EQ(airplane.localEuler().z, 25);
-  EXPECT_EQ(child_.AlphaOf("home"), 0);
+  EXPECT_EQ(game_.AlphaOf("home"), 0);
   EXPECT_FALSE(ButtonsWork());
 
   RunToFinaleTime(14.1 + kFrame);
@@ -140,7 +141,7 @@ TEST_F(Finale, TheAirplaneRidesWithTheCameraThenFliesOff) {
   EXPECT_FLOAT_EQ(airplane.WorldPosition().y, 12);
   EXPECT_NEAR(Camera().WorldPosition().x, 9.6f, 0.01);
   EXPECT_NEAR(Camera().WorldPosition().y, -3.2f, 1e-4);
-  for (const char* name : kButtons) EXPECT_EQ(child_.AlphaOf(name), 1) << name;
+  for (const char* name : kButtons) EXPECT_EQ(game_.AlphaOf(name), 1) << name;
   EXPECT_TRUE(ButtonsWork());
   const auto cheer = game_.events().First(EventKind::Sound, "yeee play");
   ASSERT_TRUE(cheer);
@@ -154,7 +155,7 @@ TEST_F(Finale, ButtonsDoNotReactBeforeTheFlightEnds) {
   BringTheAirplane();
   for (double at : {0.5, 9.0, 13.6}) {
     RunToFinaleTime(at);
-    for (const char* name : kButtons) game_.finger().Tap(child_.TouchPoint(name));
+    for (const char* name : kButtons) game_.finger().Tap(game_.TouchPoint(name));
   }
   RunToFinaleTime(14.05);
   EXPECT_EQ(game_.world().sceneIndex(), kFinale);
@@ -162,12 +163,12 @@ TEST_F(Finale, ButtonsDoNotReactBeforeTheFlightEnds) {
   EXPECT_EQ(game_.events().Count(EventKind::Sound, "home play"), 0u);
 
   ASSERT_TRUE(game_.RunUntil([this] { return ButtonsWork(); }, 1));
-  game_.finger().Tap(child_.TouchPoint("rateUs"));
+  game_.finger().Tap(game_.TouchPoint("rateUs"));
   game_.RunSeconds(1);
   EXPECT_THAT(game_.events().Texts(EventKind::Url), ::testing::ElementsAre(StoreAddress()));
   EXPECT_EQ(game_.world().sceneIndex(), kFinale);
   EXPECT_NE(game_.world().Find("zandor1"), nullptr);
-  game_.finger().Tap(child_.TouchPoint("replay"));
+  game_.finger().Tap(game_.TouchPoint("replay"));
   EXPECT_TRUE(game_.RunUntil([this] { return game_.world().sceneIndex() == kLevelSelect; }, 1));
 }
 
@@ -184,7 +185,7 @@ TEST_P(Leaving, NoAirplaneIsLeftBehindAndTheNextPlayBringsExactlyOne) {
   const Way way = GetParam();
   BringTheAirplane();
   ASSERT_TRUE(game_.RunUntil([this] { return ButtonsWork(); }, 20));
-  game_.finger().Tap(child_.TouchPoint(way.button));
+  game_.finger().Tap(game_.TouchPoint(way.button));
   ASSERT_TRUE(game_.RunUntil([&] { return game_.world().sceneIndex() == way.loads; }, 1));
   for (const std::string& name : PaintChild::CarriedParts()) EXPECT_EQ(game_.world().Find(name), nullptr) << name;
   EXPECT_EQ(game_.world().Find("zandor1"), nullptr);
@@ -192,11 +193,7 @@ TEST_P(Leaving, NoAirplaneIsLeftBehindAndTheNextPlayBringsExactlyOne) {
   // The built-in player plays on from there, through the level select, to the finale.
   auto player = app::MakeAutoPlayer();
   ASSERT_NE(player, nullptr);
-  const double end = game_.world().gameTime() + 300;
-  while (!player->finished() && game_.world().gameTime() < end) {
-    player->BeforeFrame(game_.world());
-    game_.RunSeconds(kFrame);
-  }
+  RunPlayer(game_.world(), *player, 300);
   ASSERT_TRUE(player->finished());
   EXPECT_EQ(player->exitCode(), 0) << player->summary();
   EXPECT_EQ(game_.world().sceneIndex(), kFinale);
@@ -218,16 +215,12 @@ TEST_F(Finale, TheBuiltInPlayerPlaysLevelEightFromTheLevelSelect) {
   game_.LoadScene(kLevelSelect);
   auto player = app::MakeAutoPlayer();
   ASSERT_NE(player, nullptr);
-  const double end = game_.world().gameTime() + 300;
-  while (!player->finished() && game_.world().gameTime() < end) {
-    player->BeforeFrame(game_.world());
-    game_.RunSeconds(kFrame);
-  }
+  RunPlayer(game_.world(), *player, 300);
   ASSERT_TRUE(player->finished());
   EXPECT_EQ(player->exitCode(), 0);
   EXPECT_THAT(player->summary(), HasSubstr("reached the finale"));
   EXPECT_THAT(game_.loads(), ::testing::ElementsAre("3", "1", "14", "15"));
-  for (int part = 1; part <= 5; ++part) EXPECT_GT(child_.AlphaOf(Numbered("b", part)), 1) << part;
+  for (int part = 1; part <= 5; ++part) EXPECT_GT(game_.AlphaOf(Numbered("b", part)), 1) << part;
   EXPECT_THAT(game_.events().Texts(EventKind::Fault), IsEmpty());
 }
 
@@ -236,7 +229,7 @@ TEST_F(Finale, StartedOnItsOwnItReportsTheMissingAirplane) {
   game_.LoadScene(kFinale);
   game_.RunSeconds(20);
   EXPECT_THAT(game_.events().Texts(EventKind::Fault), ::testing::Contains(HasSubstr("\"zandor1\"")));
-  for (const char* name : kButtons) EXPECT_EQ(child_.AlphaOf(name), 0) << name;
+  for (const char* name : kButtons) EXPECT_EQ(game_.AlphaOf(name), 0) << name;
   EXPECT_FALSE(ButtonsWork());
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "platform/prefs.h"
 #include "platform/world.h"
 #include "shell/game_manager.h"
+#include "support/auto_play.h"
 #include "support/game_harness.h"
 
 namespace hangar {
@@ -54,16 +54,6 @@ class Game : public GameHarness {
     finger().RunFrames(1);
   }
 
-  Object& Named(const std::string& name) { return *world().Find(name); }
-  float AlphaOf(const std::string& name) { return Named(name).sprite()->color.a; }
-  Vec2 At(const std::string& name) {
-    const Vec3 p = Named(name).WorldPosition();
-    return {p.x, p.y};
-  }
-  // Runs until the game time reaches `t` (to the nearest frame).
-  void RunTo(double t) {
-    while (world().gameTime() < t - kFrame / 2) finger().RunFrames(1);
-  }
   std::optional<double> TimeOf(EventKind kind, const std::string& text) const {
     const std::optional<RecordedEvent> e = events().First(kind, text);
     return e ? std::optional<double>(e->time) : std::nullopt;
@@ -163,7 +153,7 @@ TEST(IntroMan, TheStandingPictureTakesOverExactlyWhenTheWalkEnds) {
   const double manIn = game.started + 3.2;
   Object& man = game.Named("man");
   game.RunTo(manIn + kFrame);
-  const Vec2 from = game.At("man");
+  const Vec2 from = game.WorldAt("man");
 
   std::set<int> pictures;
   bool halfWayChecked = false;
@@ -174,7 +164,7 @@ TEST(IntroMan, TheStandingPictureTakesOverExactlyWhenTheWalkEnds) {
     EXPECT_EQ(game.Named("text").localScale().x, 0);
     pictures.insert(man.sprite()->frame);
     if (!halfWayChecked && game.world().gameTime() >= manIn + 1.5 - kFrame / 2) {
-      EXPECT_NEAR(game.At("man").x, (from.x + kManStops.x) / 2, 0.1) << "a steady walk";
+      EXPECT_NEAR(game.WorldAt("man").x, (from.x + kManStops.x) / 2, 0.1) << "a steady walk";
       halfWayChecked = true;
     }
     game.finger().RunFrames(1);
@@ -183,13 +173,13 @@ TEST(IntroMan, TheStandingPictureTakesOverExactlyWhenTheWalkEnds) {
   const double closing = *game.TimeOf(EventKind::Log, kClosingLine);
   EXPECT_NEAR(closing, manIn + 3, 1e-6);
   EXPECT_GE(pictures.size(), 2u) << "the walking man is animated";
-  EXPECT_EQ(game.At("man").x, kManStops.x);
-  EXPECT_EQ(game.At("man").y, kManStops.y);
+  EXPECT_EQ(game.WorldAt("man").x, kManStops.x);
+  EXPECT_EQ(game.WorldAt("man").y, kManStops.y);
   EXPECT_EQ(game.AlphaOf("man"), 0);
   EXPECT_EQ(game.AlphaOf("man2"), 1);
   EXPECT_FALSE(man.animation()->IsPlaying());
-  EXPECT_EQ(game.At("man2").x, kManStops.x) << "he stands where he stopped";
-  EXPECT_EQ(game.At("man2").y, kManStops.y);
+  EXPECT_EQ(game.WorldAt("man2").x, kManStops.x) << "he stands where he stopped";
+  EXPECT_EQ(game.WorldAt("man2").y, kManStops.y);
 
   const int stoppedPicture = man.sprite()->frame;
   game.RunTo(closing + 0.75 + kFrame);
@@ -224,8 +214,8 @@ TEST(IntroNextButton, ArrivesFourSecondsAfterTheManStops) {
   EXPECT_GT(next.WorldPosition().y, waiting.y);
   EXPECT_GT(next.localScale().x, restScale.x) << "the pulse starts with the flight";
   game.RunTo(next1 + 1 + kFrame);
-  EXPECT_FLOAT_EQ(game.At("next").x, kNextLands.x);
-  EXPECT_FLOAT_EQ(game.At("next").y, kNextLands.y);
+  EXPECT_FLOAT_EQ(game.WorldAt("next").x, kNextLands.x);
+  EXPECT_FLOAT_EQ(game.WorldAt("next").y, kNextLands.y);
 }
 
 // ---------------------------------------------------------------- the way in
@@ -260,14 +250,6 @@ TEST(IntroWayIn, TheStoryButtonIsAlwaysOnAndCoversNoLevelButton) {
 
 // ---------------------------------------------------------------- the built-in player
 
-void Play(World& world, app::AutoPlayer& player, double limit, const std::function<bool()>& done) {
-  const double end = world.gameTime() + limit;
-  while (world.gameTime() < end && !player.finished() && !done()) {
-    player.BeforeFrame(world);
-    world.Frame(kFrame);
-  }
-}
-
 // It plays levels: on the level select it goes for the highest open level and
 // leaves the story button alone.
 TEST(IntroAutoPlayer, OnTheLevelSelectItChoosesALevelNeverTheStory) {
@@ -285,7 +267,7 @@ TEST(IntroAutoPlayer, OnTheLevelSelectItChoosesALevelNeverTheStory) {
     GameManager::Instance().sceneNumber = 0;
     auto player = app::MakeAutoPlayer();
     ASSERT_NE(player, nullptr);
-    Play(game.world(), *player, 10, [&] { return game.world().sceneIndex() == kLoadingScene; });
+    RunPlayer(game.world(), *player, 10, [&] { return game.world().sceneIndex() == kLoadingScene; });
     EXPECT_EQ(GameManager::Instance().sceneNumber, c.chosen);
   }
 }
@@ -299,7 +281,7 @@ TEST(IntroAutoPlayer, StartedInTheIntroItWatchesThenPlaysLevelOne) {
   GameManager::Instance().sceneNumber = 0;
   auto player = app::MakeAutoPlayer();
   ASSERT_NE(player, nullptr);
-  Play(game.world(), *player, 30, [&] { return game.loads().size() >= 3; });
+  RunPlayer(game.world(), *player, 30, [&] { return game.loads().size() >= 3; });
   EXPECT_THAT(game.loads(), ElementsAre("16", "3", "1"));
   EXPECT_GE(game.events().Of(EventKind::Load)[1].time, game.started + 11.2) << "tapped once it had landed";
   EXPECT_EQ(GameManager::Instance().sceneNumber, 4);

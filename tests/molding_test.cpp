@@ -7,22 +7,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/lint_stations.h"
 #include "kit/tap_button.h"
-#include "platform/prefs.h"
-#include "platform/world.h"
 #include "stations/molding.h"
 #include "stations/molding_tools.h"
-#include "support/event_log.h"
-#include "support/game_content.h"
-#include "support/pointer_driver.h"
+#include "support/station_test.h"
 
 namespace hangar {
 namespace {
@@ -32,68 +24,24 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-constexpr double kFrame = PointerDriver::kFrameTime;
 constexpr int kMolding = 4, kLevelSelect = 3;
 const Vec2 kWaitingMould{-8.33f, -2.3843f};
 const Vec2 kPouringPlace{-6.85f, 1.25f};
 
-class Molding : public ::testing::Test {
+constexpr const char* kClosingLine = " Next Button Comes in the Scene 1 ... Molding ";
+
+class Molding : public StationTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(profile_.ok());
-    world_.SetPrefs(&profile_.prefs());
-    world_.SetSceneLoader(MakeSceneLoader(GameContent()));
-    world_.SetEventSink([this](double t, EventKind kind, const std::string& text) {
-      if (kind == EventKind::Load) loaded_ = std::stoi(text);
-      if (loaded_ == kMolding) events_.Record(t, kind, text);
-    });
-  }
+  Molding() : StationTest(kMolding) {}
 
-  void Start() { ASSERT_TRUE(world_.LoadSceneNow(kMolding)); }
-
-  Object& Named(const std::string& name) {
-    Object* o = world_.Find(name);
-    if (!o) throw std::runtime_error("no object " + name);
-    return *o;
-  }
   scene1& Script() { return *Named("scene1").Get<scene1>(); }
-  float AlphaOf(const std::string& name) { return Named(name).sprite()->color.a; }
-  Vec2 WorldAt(const std::string& name) {
-    const Vec3 p = Named(name).WorldPosition();
-    return {p.x, p.y};
-  }
-
-  // Runs frames until `done` holds after one; false when `limit` seconds passed first.
-  bool RunUntil(const std::function<bool()>& done, double limit = 30) {
-    const double end = world_.gameTime() + limit;
-    while (world_.gameTime() < end) {
-      pointer_.RunFrames(1);
-      if (done()) return true;
-    }
-    return false;
-  }
-  // Runs until the game time reaches `t` (to the nearest frame).
-  void RunTo(double t) {
-    while (world_.gameTime() < t - kFrame / 2) pointer_.RunFrames(1);
-  }
-
+  std::string MouldInPlay() { return Numbered("balti", Script().counter); }
   // The mould in play has come in, "Arrow1" points at it and its tool is attached.
-  bool WaitForMould() {
-    return RunUntil([this] {
-      const int k = Script().counter;
-      return k >= 1 && AlphaOf("Arrow1") == 1 && Named(Numbered("balti", k)).Get<s1_Drag1>() != nullptr;
-    });
-  }
-  Vec2 DropHintTip() {
-    const Vec2 arrow = WorldAt("Arrow");
-    return {arrow.x, arrow.y - app::kArrowTipReach};  // it points down
-  }
+  bool WaitForMould() { return WaitForTool("Arrow1", [this] { return MouldInPlay(); }); }
   // Presses the waiting mould, drags it to where "Arrow" points and lets go.
   void DropMould() {
     ASSERT_TRUE(WaitForMould());
-    pointer_.Press(WorldAt(Numbered("balti", Script().counter)));
-    pointer_.DragTo(DropHintTip(), 0.3);
-    pointer_.Release();
+    CarryToDropHint(MouldInPlay());
   }
   void DropAllMoulds() {
     for (int k = 1; k <= 6; ++k) {
@@ -108,50 +56,28 @@ class Molding : public ::testing::Test {
     ASSERT_TRUE(WaitForHeatingButton());
     pointer_.Tap(WorldAt("gol"));
   }
-  std::optional<RecordedEvent> FirstEvent(EventKind kind, const std::string& text) const {
-    return events_.First(kind, text);
-  }
-  int Count(EventKind kind, const std::string& text) const { return static_cast<int>(events_.Count(kind, text)); }
-  std::vector<std::string> Texts(EventKind kind) const { return events_.Texts(kind); }
-  std::vector<std::string> Logs() const { return Texts(EventKind::Log); }
-
-  static constexpr const char* kClosingLine = " Next Button Comes in the Scene 1 ... Molding ";
-
-  TempProfile profile_;
-  World world_;
-  PointerDriver pointer_{world_};
-  EventLog events_;
-  int loaded_ = -1;
 };
 
 // ---------------------------------------------------------------- the whole station
 
-class WholeStation : public Molding, public ::testing::WithParamInterface<std::optional<int32_t>> {};
+using WholeStation = UnlockTest<Molding>;
 
 TEST_P(WholeStation, ChildPlaysFromTheStartToTheLevelSelect) {
-  const std::optional<int32_t> before = GetParam();
-  if (before) {
-    ASSERT_TRUE(profile_.prefs().SetInt("Level2Lock", *before));
-  }
-  int writes = 0;
-  profile_.prefs().SetWriteObserver([&writes](const std::string&, int32_t) { ++writes; });
+  SetLockBefore("Level2Lock");
   Start();
   DropAllMoulds();
   TapHeatingButton();
-  ASSERT_TRUE(RunUntil([this] { return FirstEvent(EventKind::Log, kClosingLine).has_value(); }));
-  RunTo(FirstEvent(EventKind::Log, kClosingLine)->time + 2.2);  // next1 after 1 s, then a 1 s flight
-  pointer_.Tap(WorldAt("next"));
+  ASSERT_TRUE(WaitForLog(kClosingLine));
+  TapNextOnceIn(kClosingLine);  // next1 after 1 s, then a 1 s flight
   ASSERT_TRUE(RunUntil([this] { return loaded_ == kLevelSelect; }, 1));
 
-  EXPECT_EQ(profile_.prefs().GetInt("Level2Lock"), 1);
-  EXPECT_EQ(writes, before ? 0 : 1) << "a key already at 1 is left alone";
+  ExpectUnlocked();
   EXPECT_THAT(Logs(), ElementsAre("Balti  1 debug", "Balti  2 debug", "Balti  3 debug", "Balti  4 debug",
                                   "Balti  5 debug", "Balti  6 debug", kClosingLine));
   EXPECT_THAT(Texts(EventKind::Fault), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Level2Lock, WholeStation, ::testing::Values(std::nullopt, std::optional<int32_t>(1)),
-                         [](const auto& info) { return std::string(info.param ? "AlreadyOpen" : "Fresh"); });
+INSTANTIATE_TEST_SUITE_P(Level2Lock, WholeStation, LockCases(), LockCaseName);
 
 // ---------------------------------------------------------------- what can go wrong
 
@@ -172,16 +98,11 @@ TEST_P(ZoneEdge, MouldOnTheEdgeGoesHomeAndCanBeDraggedAgain) {
   // Grabbed at its own position (no grab offset), the mould goes exactly where the finger goes.
   pointer_.Press(WorldAt("balti1"));
   pointer_.MoveTo(edge);
-  ASSERT_EQ(mould.WorldPosition().x, edge.x);
-  ASSERT_EQ(mould.WorldPosition().y, edge.y);
-  pointer_.RunFrames(3);
+  ASSERT_TRUE(StaysOn("balti1", edge));
   EXPECT_THAT(Logs(), IsEmpty());
 
   pointer_.Release();
-  EXPECT_FLOAT_EQ(mould.WorldPosition().x, kWaitingMould.x);
-  EXPECT_FLOAT_EQ(mould.WorldPosition().y, kWaitingMould.y);
-  EXPECT_EQ(AlphaOf("Arrow"), 0);
-  EXPECT_EQ(AlphaOf("Arrow1"), 1);
+  ExpectOfferedAgain("balti1", kWaitingMould, "Arrow1");
   ASSERT_NE(mould.Get<s1_Drag1>(), nullptr);
 
   DropMould();
@@ -205,7 +126,7 @@ TEST_F(Molding, PourRunsTiltThenPieceThenStraighten) {
     pointer_.MoveTo(DropHintTip());
     return !Logs().empty();
   }, 1));
-  const double drop = FirstEvent(EventKind::Log, "Balti  1 debug")->time;
+  const double drop = First(EventKind::Log, "Balti  1 debug")->time;
   Object& mould = Named("balti1");
   Object& piece = Named("piece1");
   auto tilt = [&] { return mould.localEuler().z; };
@@ -228,10 +149,10 @@ TEST_F(Molding, PourRunsTiltThenPieceThenStraighten) {
   const Vec3 body = Named("body").localPosition();
   EXPECT_FLOAT_EQ(piece.WorldPosition().x, body.x - 0.3f);
   EXPECT_FLOAT_EQ(piece.WorldPosition().y, body.y + 0.3f);
-  const std::optional<RecordedEvent> landed = FirstEvent(EventKind::Sound, "tasksound2 play");
+  const std::optional<RecordedEvent> landed = First(EventKind::Sound, "tasksound2 play");
   ASSERT_TRUE(landed);
   EXPECT_NEAR(landed->time, drop + 2.1, 1e-6);
-  EXPECT_TRUE(FirstEvent(EventKind::Particles, "spiral1 play"));
+  EXPECT_TRUE(First(EventKind::Particles, "spiral1 play"));
   RunTo(drop + 2.2 - kFrame);
   EXPECT_FLOAT_EQ(tilt(), -85) << "the mould straightens 0.1 s after the piece landed";
   RunTo(drop + 2.2 + kFrame);
@@ -298,9 +219,9 @@ TEST_F(Molding, FadeStopsBelowZeroAndStep20FollowsOneSecondLater) {
       lastAlpha = AlphaOf("hotLayer");
       lastChange = world_.gameTime();
     }
-    return FirstEvent(EventKind::Log, kClosingLine).has_value();
+    return First(EventKind::Log, kClosingLine).has_value();
   }));
-  const double step20 = FirstEvent(EventKind::Log, kClosingLine)->time;
+  const double step20 = First(EventKind::Log, kClosingLine)->time;
   EXPECT_GT(step20 - lastChange, 1.035 - kFrame);
   EXPECT_LE(step20 - lastChange, 1.035 + 1e-6);
   EXPECT_LT(AlphaOf("hotLayer"), 0);
@@ -320,16 +241,16 @@ TEST_F(Molding, NextButtonPulsesAsItFliesIn) {
   Start();
   DropAllMoulds();
   TapHeatingButton();
-  ASSERT_TRUE(RunUntil([this] { return FirstEvent(EventKind::Log, kClosingLine).has_value(); }));
-  const double next1 = FirstEvent(EventKind::Log, kClosingLine)->time + 1;
+  ASSERT_TRUE(RunUntil([this] { return First(EventKind::Log, kClosingLine).has_value(); }));
+  const double next1 = First(EventKind::Log, kClosingLine)->time + 1;
   Object& next = Named("next");
   const Vec3 waiting = next.WorldPosition();
   const Vec3 restScale = next.localScale();
 
   RunTo(next1 + 0.25);
-  ASSERT_TRUE(FirstEvent(EventKind::Sound, "goodsound play"));
-  EXPECT_NEAR(FirstEvent(EventKind::Sound, "goodsound play")->time, next1, 1e-6);
-  EXPECT_NEAR(FirstEvent(EventKind::Particles, "Line2 play")->time, next1, 1e-6);
+  ASSERT_TRUE(First(EventKind::Sound, "goodsound play"));
+  EXPECT_NEAR(First(EventKind::Sound, "goodsound play")->time, next1, 1e-6);
+  EXPECT_NEAR(First(EventKind::Particles, "Line2 play")->time, next1, 1e-6);
   EXPECT_GT(next.WorldPosition().y, waiting.y);
   EXPECT_GT(next.localScale().x, restScale.x) << "the pulse runs with the flight";
 

@@ -15,8 +15,8 @@
 #include "shell/game_manager.h"
 #include "stations/paint.h"
 #include "stations/paint_tools.h"
-#include "support/game_harness.h"
 #include "support/paint_child.h"
+#include "support/station_test.h"
 
 namespace hangar {
 namespace {
@@ -24,7 +24,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr double kFrame = GameHarness::kFrame;
 constexpr int kPaint = 14, kFinale = 15;
 constexpr const char* kClosingLine = " Next Button Comes in the Scene 7 ... Paint ";
 const Vec2 kSprayWaits{-2.47f, -2.36f};
@@ -51,26 +50,15 @@ float AlphaAfter(int frames) {
   return alpha;
 }
 
-class Paint : public ::testing::Test {
+class Paint : public StationTest {
  protected:
+  Paint() : StationTest(kPaint) {}
   void SetUp() override {
-    ASSERT_TRUE(game_.ok());
-    game_.LoadScene(kPaint);
+    StationTest::SetUp();
+    Start();
   }
 
-  scene7& Script() { return *child_.Named("scene7").Get<scene7>(); }
-  std::vector<std::string> Logs() const { return game_.events().Texts(EventKind::Log); }
-  size_t Count(EventKind kind, const std::string& text) const { return game_.events().Count(kind, text); }
-  std::optional<RecordedEvent> First(EventKind kind, const std::string& text) const {
-    return game_.events().First(kind, text);
-  }
-  std::vector<double> TimesOf(EventKind kind, const std::string& text) const {
-    std::vector<double> times;
-    for (const RecordedEvent& e : game_.events().Of(kind))
-      if (e.text == text) times.push_back(e.time);
-    return times;
-  }
-  void RunFrames(int frames) { game_.finger().RunFrames(frames); }
+  scene7& Script() { return *Named("scene7").Get<scene7>(); }
 
   // Part 1 chosen in `colour`, the spray pressed where it waits.
   void PressSprayOverPartOne(int colour = 3) {
@@ -82,64 +70,63 @@ class Paint : public ::testing::Test {
     child_.PressSpray();
   }
   // Where the spray paints part 1: under the drop hint arrow.
-  Vec2 PartOnePlace() { return child_.DropHintTip(); }
+  Vec2 PartOnePlace() { return DropHintTip(); }
 
-  GameHarness game_;
-  PaintChild child_{game_};
+  PaintChild child_{world_, pointer_};
 };
 
 // ---------------------------------------------------------------- the whole station
 
 TEST_F(Paint, ChildPaintsFivePartsAndTheNextButtonLeadsToTheFinale) {
   child_.PaintAll();
-  ASSERT_TRUE(game_.RunUntil([this] { return First(EventKind::Log, kClosingLine).has_value(); }, 10));
+  ASSERT_TRUE(RunUntil([this] { return First(EventKind::Log, kClosingLine).has_value(); }, 10));
   EXPECT_EQ(Script().counter, 6);
   for (int part = 1; part <= 5; ++part) {
     SCOPED_TRACE(part);
-    const Color painted = child_.Named(Numbered("b", part)).sprite()->color;
+    const Color painted = Named(Numbered("b", part)).sprite()->color;
     const Color chosen = PaletteColour(PaintChild::kColours[static_cast<size_t>(part - 1)], painted.a);
     EXPECT_EQ(painted, chosen);
     EXPECT_FLOAT_EQ(painted.a, AlphaAfter(501));
-    EXPECT_EQ(child_.AlphaOf(Numbered("body", part)), 0) << "the bare part is hidden";
-    EXPECT_EQ(Count(EventKind::Log, " Part  " + std::to_string(part) + " dim dim dim "), 501u);
+    EXPECT_EQ(AlphaOf(Numbered("body", part)), 0) << "the bare part is hidden";
+    EXPECT_EQ(Count(EventKind::Log, " Part  " + std::to_string(part) + " dim dim dim "), 501);
   }
-  EXPECT_EQ(Count(EventKind::Log, "spray 1   debug"), 5u * 502);
-  EXPECT_EQ(Count(EventKind::Sound, "coolsound play"), 5u);
-  EXPECT_EQ(Count(EventKind::Particles, "spiral6 play"), 5u);
-  EXPECT_EQ(Count(EventKind::Particles, "spiral2 play"), 5u);
+  EXPECT_EQ(Count(EventKind::Log, "spray 1   debug"), 5 * 502);
+  EXPECT_EQ(Count(EventKind::Sound, "coolsound play"), 5);
+  EXPECT_EQ(Count(EventKind::Particles, "spiral6 play"), 5);
+  EXPECT_EQ(Count(EventKind::Particles, "spiral2 play"), 5);
   EXPECT_EQ(GameManager::Instance().BodyCounter, 5);
   EXPECT_EQ(GameManager::Instance().ColorCounter, PaintChild::kColours[4]);
 
   ASSERT_TRUE(child_.WaitForNext());
-  EXPECT_EQ(Count(EventKind::Sound, "wellsound play"), 1u);
-  EXPECT_EQ(Count(EventKind::Particles, "spiral3 play"), 1u);
+  EXPECT_EQ(Count(EventKind::Sound, "wellsound play"), 1);
+  EXPECT_EQ(Count(EventKind::Particles, "spiral3 play"), 1);
   child_.TapNext();
-  ASSERT_TRUE(game_.RunUntil([this] { return game_.world().sceneIndex() == kFinale; }, 1));
-  EXPECT_THAT(game_.loads(), ElementsAre(std::to_string(kPaint), std::to_string(kFinale)));
-  EXPECT_THAT(game_.prefs().All(), IsEmpty()) << "paint unlocks nothing";
-  EXPECT_THAT(game_.events().Texts(EventKind::Fault), IsEmpty());
+  ASSERT_TRUE(RunUntil([this] { return world_.sceneIndex() == kFinale; }, 1));
+  EXPECT_THAT(loads_, ElementsAre(kPaint, kFinale));
+  EXPECT_THAT(profile_.prefs().All(), IsEmpty()) << "paint unlocks nothing";
+  EXPECT_THAT(events_.Texts(EventKind::Fault), IsEmpty());
 }
 
 // The start: the palette is written, all buttons are off (their colliders stay
 // on), and the first part is offered at once.
 TEST_F(Paint, StartWritesThePaletteAndOffersTheFirstPart) {
   GameManager::Instance().clr = {};
-  RunFrames(1);
+  pointer_.RunFrames(1);
   const auto& clr = GameManager::Instance().clr;
   for (int entry = 1; entry <= 9; ++entry) EXPECT_EQ(clr[static_cast<size_t>(entry)], PaletteColour(entry, 1)) << entry;
   for (int k = 1; k <= 9; ++k) {
-    Object& button = child_.Named(Numbered("btn", k));
+    Object& button = Named(Numbered("btn", k));
     EXPECT_FALSE(button.Get<TapButton>()->enabled()) << k;
     EXPECT_TRUE(button.collider()->enabled) << k;
   }
   EXPECT_EQ(Script().counter, 1);
-  EXPECT_TRUE(child_.Named("body1").Get<TapButton>()->enabled());
-  EXPECT_EQ(child_.AlphaOf("Arrow1"), 1);
+  EXPECT_TRUE(Named("body1").Get<TapButton>()->enabled());
+  EXPECT_EQ(AlphaOf("Arrow1"), 1);
   for (int part = 2; part <= 5; ++part) {
-    Object& body = child_.Named(Numbered("body", part));
+    Object& body = Named(Numbered("body", part));
     EXPECT_FALSE(body.Get<TapButton>()->enabled()) << part;
     EXPECT_TRUE(body.collider()->enabled) << part;
-    EXPECT_EQ(child_.AlphaOf(Numbered("Arrow", part)), 0) << part;
+    EXPECT_EQ(AlphaOf(Numbered("Arrow", part)), 0) << part;
   }
 }
 
@@ -151,35 +138,35 @@ TEST_F(Paint, TapsOnDisabledPartsAndColoursDoNothing) {
   ASSERT_TRUE(child_.WaitForPart(1));
   GameManager::Instance().BodyCounter = 0;
   child_.TapPart(2);
-  game_.RunSeconds(0.5);
+  pointer_.RunSeconds(0.5);
   EXPECT_EQ(GameManager::Instance().BodyCounter, 0);
-  EXPECT_EQ(child_.WorldAt("bar").y, -5.42f) << "the bar stays out";
-  EXPECT_EQ(child_.AlphaOf("Arrow1"), 1);
+  EXPECT_EQ(WorldAt("bar").y, -5.42f) << "the bar stays out";
+  EXPECT_EQ(AlphaOf("Arrow1"), 1);
 
   // The bar brought into view by hand while its buttons are off.
   GameManager::Instance().ColorCounter = 0;
-  child_.Named("bar").SetWorldPosition({0.77f, -2.57f, 0});
+  Named("bar").SetWorldPosition({0.77f, -2.57f, 0});
   child_.TapColour(4);
-  game_.RunSeconds(0.5);
+  pointer_.RunSeconds(0.5);
   EXPECT_EQ(GameManager::Instance().ColorCounter, 0);
-  EXPECT_EQ(child_.WorldAt("spray").y, -8.42f) << "no spray comes";
-  child_.Named("bar").SetWorldPosition({0.77f, -5.42f, 0});
-  EXPECT_EQ(Count(EventKind::Sound, "btn4 play"), 0u) << "no tap was taken";
-  EXPECT_EQ(Count(EventKind::Sound, "body2 play"), 0u);
+  EXPECT_EQ(WorldAt("spray").y, -8.42f) << "no spray comes";
+  Named("bar").SetWorldPosition({0.77f, -5.42f, 0});
+  EXPECT_EQ(Count(EventKind::Sound, "btn4 play"), 0) << "no tap was taken";
+  EXPECT_EQ(Count(EventKind::Sound, "body2 play"), 0);
 
   child_.TapPart(1);
   ASSERT_TRUE(child_.WaitForColours());
   EXPECT_EQ(GameManager::Instance().BodyCounter, 1);
   child_.TapPart(1);
-  game_.RunSeconds(0.5);
-  EXPECT_EQ(Count(EventKind::Sound, "body1 play"), 1u) << "the part is chosen once";
+  pointer_.RunSeconds(0.5);
+  EXPECT_EQ(Count(EventKind::Sound, "body1 play"), 1) << "the part is chosen once";
   child_.TapColour(6);
   ASSERT_TRUE(child_.WaitForSpray());
   EXPECT_EQ(GameManager::Instance().ColorCounter, 6);
   child_.TapPart(1);
-  game_.RunSeconds(0.5);
-  EXPECT_EQ(Count(EventKind::Sound, "body1 play"), 1u);
-  EXPECT_EQ(child_.Named("b1").sprite()->color, PaletteColour(6, 0));
+  pointer_.RunSeconds(0.5);
+  EXPECT_EQ(Count(EventKind::Sound, "body1 play"), 1);
+  EXPECT_EQ(Named("b1").sprite()->color, PaletteColour(6, 0));
 }
 
 // A spray exactly on an edge of the part's zone (strict bounds) does not paint.
@@ -193,19 +180,15 @@ class ZoneEdge : public Paint, public ::testing::WithParamInterface<Edge> {};
 TEST_P(ZoneEdge, SprayOnTheEdgeDoesNotPaint) {
   const Vec2 edge = GetParam().point;
   PressSprayOverPartOne();
-  Object& spray = child_.Named("spray");
-  // Without a grab offset the next drag frame puts the spray exactly where the finger is, on the edge.
-  spray.Get<s7_Drag1>()->offset = {};
-  game_.finger().MoveTo(edge);
-  ASSERT_EQ(spray.WorldPosition().x, edge.x);
-  ASSERT_EQ(spray.WorldPosition().y, edge.y);
-  RunFrames(3);
+  Object& spray = Named("spray");
+  HoldExactlyAt(*spray.Get<s7_Drag1>(), edge);
+  ASSERT_TRUE(StaysOn("spray", edge));
   EXPECT_THAT(Logs(), IsEmpty());
-  EXPECT_EQ(child_.AlphaOf("b1"), 0);
+  EXPECT_EQ(AlphaOf("b1"), 0);
 
   child_.MoveSprayTo(PartOnePlace());
   EXPECT_THAT(Logs(), ElementsAre("spray 1   debug", " Part  1 dim dim dim "));
-  EXPECT_EQ(child_.AlphaOf("b1"), s7_Drag1::kPaintStep);
+  EXPECT_EQ(AlphaOf("b1"), s7_Drag1::kPaintStep);
 }
 
 INSTANTIATE_TEST_SUITE_P(PartOne, ZoneEdge,
@@ -219,13 +202,13 @@ INSTANTIATE_TEST_SUITE_P(PartOne, ZoneEdge,
 TEST_F(Paint, PartIsDoneOnTheFirstFrameItsAlphaExceedsOne) {
   PressSprayOverPartOne();
   child_.MoveSprayTo(PartOnePlace());
-  const Vec2 place = child_.WorldAt("spray");
+  const Vec2 place = WorldAt("spray");
   int frames = 1;
-  float last = child_.AlphaOf("b1");
-  while (child_.Named("spray").Get<s7_Drag1>() && frames < 600) {
-    RunFrames(1);
+  float last = AlphaOf("b1");
+  while (Named("spray").Get<s7_Drag1>() && frames < 600) {
+    pointer_.RunFrames(1);
     ++frames;
-    const float alpha = child_.AlphaOf("b1");
+    const float alpha = AlphaOf("b1");
     EXPECT_GE(alpha, last);
     last = alpha;
   }
@@ -233,62 +216,62 @@ TEST_F(Paint, PartIsDoneOnTheFirstFrameItsAlphaExceedsOne) {
   EXPECT_FLOAT_EQ(last, AlphaAfter(501));
   EXPECT_GT(last, 1.0f);
   EXPECT_LT(last, 1.0021f);
-  EXPECT_EQ(child_.AlphaOf("body1"), 0);
-  EXPECT_EQ(child_.AlphaOf("Arrow"), 0);
-  EXPECT_EQ(child_.AlphaOf("Arrow6"), 0);
-  EXPECT_EQ(child_.Named("spray").sprite()->sortingOrder, 50) << "its own order is back";
-  EXPECT_EQ(Count(EventKind::Sound, "coolsound play"), 1u);
-  EXPECT_EQ(Count(EventKind::Particles, "sprayP stop"), 1u);
-  EXPECT_EQ(child_.WorldAt("spray").x, place.x) << "not snapped: it leaves from where it is";
+  EXPECT_EQ(AlphaOf("body1"), 0);
+  EXPECT_EQ(AlphaOf("Arrow"), 0);
+  EXPECT_EQ(AlphaOf("Arrow6"), 0);
+  EXPECT_EQ(Named("spray").sprite()->sortingOrder, 50) << "its own order is back";
+  EXPECT_EQ(Count(EventKind::Sound, "coolsound play"), 1);
+  EXPECT_EQ(Count(EventKind::Particles, "sprayP stop"), 1);
+  EXPECT_EQ(WorldAt("spray").x, place.x) << "not snapped: it leaves from where it is";
 
-  game_.finger().Release();
-  RunFrames(1);
-  EXPECT_LT(child_.WorldAt("spray").y, place.y) << "the release does not send it home";
-  game_.RunSeconds(1);
-  EXPECT_EQ(child_.WorldAt("spray").y, -8.42f);
-  EXPECT_EQ(child_.WorldAt("spray").x, place.x) << "straight down";
+  pointer_.Release();
+  pointer_.RunFrames(1);
+  EXPECT_LT(WorldAt("spray").y, place.y) << "the release does not send it home";
+  pointer_.RunSeconds(1);
+  EXPECT_EQ(WorldAt("spray").y, -8.42f);
+  EXPECT_EQ(WorldAt("spray").x, place.x) << "straight down";
 
   for (int part = 2; part <= 5; ++part) child_.PaintPart(part, part);
-  EXPECT_EQ(child_.AlphaOf("b1"), last);
+  EXPECT_EQ(AlphaOf("b1"), last);
 }
 
 // Letting go keeps the paint reached and sends the spray home; the next press
 // goes on from it, so the part still takes 501 painting frames in all.
 TEST_F(Paint, PaintIsKeptAcrossAReleaseAndANewPress) {
   PressSprayOverPartOne();
-  EXPECT_EQ(Count(EventKind::Particles, "sprayP play"), 1u);
+  EXPECT_EQ(Count(EventKind::Particles, "sprayP play"), 1);
   child_.MoveSprayTo(PartOnePlace());
-  RunFrames(99);
-  game_.finger().Release();
-  EXPECT_EQ(child_.AlphaOf("b1"), AlphaAfter(100));
-  EXPECT_EQ(child_.WorldAt("spray"), kSprayWaits);
-  EXPECT_EQ(child_.AlphaOf("Arrow"), 0);
-  EXPECT_EQ(child_.AlphaOf("Arrow6"), 1);
-  EXPECT_EQ(Count(EventKind::Particles, "sprayP stop"), 1u);
-  EXPECT_FALSE(child_.Named("spraysound").audio()->IsPlaying());
-  game_.RunSeconds(1);
-  EXPECT_EQ(child_.AlphaOf("b1"), AlphaAfter(100));
+  pointer_.RunFrames(99);
+  pointer_.Release();
+  EXPECT_EQ(AlphaOf("b1"), AlphaAfter(100));
+  EXPECT_EQ(WorldAt("spray"), kSprayWaits);
+  EXPECT_EQ(AlphaOf("Arrow"), 0);
+  EXPECT_EQ(AlphaOf("Arrow6"), 1);
+  EXPECT_EQ(Count(EventKind::Particles, "sprayP stop"), 1);
+  EXPECT_FALSE(Named("spraysound").audio()->IsPlaying());
+  pointer_.RunSeconds(1);
+  EXPECT_EQ(AlphaOf("b1"), AlphaAfter(100));
 
   child_.PressSpray();
-  EXPECT_EQ(child_.AlphaOf("Arrow6"), 0);
+  EXPECT_EQ(AlphaOf("Arrow6"), 0);
   child_.MoveSprayTo(PartOnePlace());
   int frames = 1;
-  while (child_.Named("spray").Get<s7_Drag1>() && frames < 600) {
-    RunFrames(1);
+  while (Named("spray").Get<s7_Drag1>() && frames < 600) {
+    pointer_.RunFrames(1);
     ++frames;
   }
   EXPECT_EQ(frames, 502 - 100);
-  EXPECT_FLOAT_EQ(child_.AlphaOf("b1"), AlphaAfter(501));
+  EXPECT_FLOAT_EQ(AlphaOf("b1"), AlphaAfter(501));
 }
 
 // While painting, "spraysound" is played again on the first frame inside the
 // zone that finds it stopped; outside the zone it is not restarted.
 TEST_F(Paint, SpraySoundIsRestartedWheneverItHasStopped) {
   PressSprayOverPartOne();
-  const double clip = child_.Named("spraysound").audio()->clip.length;
+  const double clip = Named("spraysound").audio()->clip.length;
   child_.MoveSprayTo({-6, 3});   // outside every zone
-  game_.RunSeconds(2 * clip);
-  EXPECT_EQ(Count(EventKind::Sound, "spraysound play"), 1u) << "only the press played it";
+  pointer_.RunSeconds(2 * clip);
+  EXPECT_EQ(Count(EventKind::Sound, "spraysound play"), 1) << "only the press played it";
 
   child_.MoveSprayTo(PartOnePlace());
   ASSERT_TRUE(child_.HoldUntilPainted());
@@ -298,7 +281,7 @@ TEST_F(Paint, SpraySoundIsRestartedWheneverItHasStopped) {
     EXPECT_GE(plays[i] - plays[i - 1], clip - 1e-6) << i;
     EXPECT_LT(plays[i] - plays[i - 1], clip + kFrame + 1e-6) << i;
   }
-  EXPECT_EQ(Count(EventKind::Sound, "spraysound stop"), 1u) << "stopped when the part is done";
+  EXPECT_EQ(Count(EventKind::Sound, "spraysound stop"), 1) << "stopped when the part is done";
 }
 
 // After the fifth part CallFunction leaves counter at 6, and Step20 follows
@@ -306,14 +289,14 @@ TEST_F(Paint, SpraySoundIsRestartedWheneverItHasStopped) {
 TEST_F(Paint, AfterTheFifthPartCounterIsSixAndStep20FollowsOneSecondLater) {
   child_.PaintAll();
   const double fifthDone = TimesOf(EventKind::Sound, "coolsound play").back();
-  game_.RunSeconds(1 + kFrame);
+  pointer_.RunSeconds(1 + kFrame);
   EXPECT_EQ(Script().counter, 6);
   EXPECT_THAT(Logs(), ::testing::Not(::testing::Contains(kClosingLine)));
-  ASSERT_TRUE(game_.RunUntil([this] { return First(EventKind::Log, kClosingLine).has_value(); }, 2));
+  ASSERT_TRUE(RunUntil([this] { return First(EventKind::Log, kClosingLine).has_value(); }, 2));
   EXPECT_NEAR(First(EventKind::Log, kClosingLine)->time, fifthDone + 2, 1e-6);
   EXPECT_EQ(Script().counter, 6);
-  game_.RunSeconds(3);
-  EXPECT_EQ(Count(EventKind::Log, kClosingLine), 1u);
+  pointer_.RunSeconds(3);
+  EXPECT_EQ(Count(EventKind::Log, kClosingLine), 1);
 }
 
 // play gathers the airplane under "zandor1" without moving anything on the
@@ -328,27 +311,27 @@ TEST_F(Paint, PlayMovesNothingOnTheScreen) {
   const std::vector<std::string> carried = PaintChild::CarriedParts();
   std::vector<Seen> before;
   for (const std::string& name : carried)
-    before.push_back({child_.Named(name).WorldPosition(), child_.Named(name).sprite()->color});
-  const Vec3 airplaneAt = child_.Named("zandor1").WorldPosition();
+    before.push_back({Named(name).WorldPosition(), Named(name).sprite()->color});
+  const Vec3 airplaneAt = Named("zandor1").WorldPosition();
 
   child_.TapNext();
-  Object& airplane = child_.Named("zandor1");
-  ASSERT_TRUE(game_.RunUntil([&airplane] { return airplane.parent() == nullptr; }, 1));
-  const double played = game_.world().gameTime();
+  Object& airplane = Named("zandor1");
+  ASSERT_TRUE(RunUntil([&airplane] { return airplane.parent() == nullptr; }, 1));
+  const double played = world_.gameTime();
   EXPECT_EQ(airplane.WorldPosition(), airplaneAt);
   for (size_t i = 0; i < carried.size(); ++i) {
     SCOPED_TRACE(carried[i]);
-    Object& part = child_.Named(carried[i]);
+    Object& part = Named(carried[i]);
     EXPECT_EQ(part.parent(), &airplane);
     EXPECT_NEAR(part.WorldPosition().x, before[i].at.x, 1e-5);
     EXPECT_NEAR(part.WorldPosition().y, before[i].at.y, 1e-5);
     EXPECT_EQ(part.sprite()->color, before[i].colour);
   }
-  EXPECT_THAT(game_.loads(), ElementsAre(std::to_string(kPaint)));
-  game_.RunSeconds(played + 0.5 - 2 * kFrame - game_.world().gameTime());
-  EXPECT_EQ(game_.world().sceneIndex(), kPaint);
-  EXPECT_TRUE(game_.RunUntil([this] { return game_.world().sceneIndex() == kFinale; }, 3 * kFrame));
-  EXPECT_TRUE(child_.Named("zandor1").survivesLoads());
+  EXPECT_THAT(loads_, ElementsAre(kPaint));
+  pointer_.RunSeconds(played + 0.5 - 2 * kFrame - world_.gameTime());
+  EXPECT_EQ(world_.sceneIndex(), kPaint);
+  EXPECT_TRUE(RunUntil([this] { return world_.sceneIndex() == kFinale; }, 3 * kFrame));
+  EXPECT_TRUE(Named("zandor1").survivesLoads());
 }
 
 }  // namespace

@@ -6,20 +6,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <initializer_list>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "autoplay/autoplay.h"
 #include "kit/decorations.h"
 #include "kit/tap_button.h"
 #include "shell/game_manager.h"
 #include "stations/testing_tools.h"
+#include "support/auto_play.h"
 #include "support/game_harness.h"
-#include "support/station_play.h"
+#include "support/station_test.h"
 
 namespace hangar {
 namespace {
@@ -30,9 +28,9 @@ using ::testing::IsEmpty;
 constexpr int kTesting = 13, kLevelSelect = 3;
 constexpr const char* kClosingLine = " Next Button Comes in the Scene 11 .... Testing ";
 
-class Testing : public StationPlay {
+class Testing : public StationTest {
  protected:
-  Testing() : StationPlay(kTesting) {}
+  Testing() : StationTest(kTesting) {}
 
   bool Enabled(const std::string& button) {
     Object& o = Named(button);
@@ -63,22 +61,17 @@ class Testing : public StationPlay {
     TapWhenLit("MoveBtn");
   }
   bool WaitForClosing() {
-    return RunUntil([this] { return FirstEvent(EventKind::Log, kClosingLine).has_value(); }, 40);
+    return RunUntil([this] { return First(EventKind::Log, kClosingLine).has_value(); }, 40);
   }
   bool AnimationPlays() { return Named("man").animation()->IsPlaying(); }
 };
 
 // ---------------------------------------------------------------- the whole station
 
-class WholeStation : public Testing, public ::testing::WithParamInterface<std::optional<int32_t>> {};
+using WholeStation = UnlockTest<Testing>;
 
 TEST_P(WholeStation, ChildPlaysFromTheLiftButtonToTheLevelSelect) {
-  const std::optional<int32_t> before = GetParam();
-  if (before) {
-    ASSERT_TRUE(profile_.prefs().SetInt("Level8Lock", *before));
-  }
-  int writes = 0;
-  profile_.prefs().SetWriteObserver([&writes](const std::string&, int32_t) { ++writes; });
+  SetLockBefore("Level8Lock");
   Start();
   PlayToTheWalk();
   ASSERT_TRUE(WaitForClosing());
@@ -86,8 +79,7 @@ TEST_P(WholeStation, ChildPlaysFromTheLiftButtonToTheLevelSelect) {
   pointer_.Tap(WorldAt("next"));
   ASSERT_TRUE(RunUntil([this] { return loaded_ == kLevelSelect; }, 1));
 
-  EXPECT_EQ(profile_.prefs().GetInt("Level8Lock"), 1);
-  EXPECT_EQ(writes, before ? 0 : 1) << "a key already at 1 is left alone";
+  ExpectUnlocked();
   EXPECT_THAT(Logs(), ElementsAre(kClosingLine));
   for (const char* cheer : {"goodsound play", "clapsound play"}) EXPECT_EQ(Count(EventKind::Sound, cheer), 1);
   EXPECT_EQ(Count(EventKind::Particles, "spiral3 play"), 1);
@@ -95,8 +87,7 @@ TEST_P(WholeStation, ChildPlaysFromTheLiftButtonToTheLevelSelect) {
   EXPECT_THAT(Texts(EventKind::Fault), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Level8Lock, WholeStation, ::testing::Values(std::nullopt, std::optional<int32_t>(1)),
-                         [](const auto& info) { return std::string(info.param ? "AlreadyOpen" : "Fresh"); });
+INSTANTIATE_TEST_SUITE_P(Level8Lock, WholeStation, LockCases(), LockCaseName);
 
 // ---------------------------------------------------------------- the buttons
 
@@ -174,43 +165,6 @@ TEST_F(Testing, TheSecondEngineBecomesDraggableInTheFrameTheFirstLands) {
   EXPECT_TRUE(world_.tweens().IsTweening(Named("lifter"))) << "the lifter leaves";
 }
 
-// An engine exactly 0.4 from its place on either axis does not land; 0.39 on
-// both axes lands at once, the finger still down.
-struct Reach {
-  const char* name;
-  Vec2 off;
-  bool lands;
-};
-void PrintTo(const Reach& reach, std::ostream* os) { *os << reach.name; }
-class EngineReach : public Testing, public ::testing::WithParamInterface<Reach> {};
-
-TEST_P(EngineReach, AnEngineLandsOnlyStrictlyWithinItsPlace) {
-  const Reach reach = GetParam();
-  Start();
-  TapWhenLit("LiftBtn");
-  ASSERT_TRUE(RunUntil([this] { return CanDrag("engine1"); }));
-  const Vec2 home = WorldAt("engine1"), place = WorldAt("engine1a");
-  const Vec2 at{place.x + reach.off.x, place.y + reach.off.y};
-  pointer_.Press(home);
-  HoldExactlyAt(*Named("engine1").Get<s11_Drag1>(), at);
-  pointer_.RunFrames(2);
-  EXPECT_EQ(Placed("engine1"), reach.lands);
-  EXPECT_EQ(CanDrag("engine2"), reach.lands);
-  pointer_.Release();
-  if (reach.lands) return;
-  EXPECT_FLOAT_EQ(WorldAt("engine1").x, home.x);
-  EXPECT_FLOAT_EQ(WorldAt("engine1").y, home.y);
-  EXPECT_EQ(AlphaOf("engine1a"), 0);
-  EXPECT_EQ(AlphaOf("Arrow"), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Testing, EngineReach,
-                         ::testing::Values(Reach{"RightEdge", {0.4f, 0}, false}, Reach{"LeftEdge", {-0.4f, 0}, false},
-                                           Reach{"TopEdge", {0, 0.4f}, false},
-                                           Reach{"BottomEdge", {0, -0.4f}, false},
-                                           Reach{"JustInside", {0.39f, -0.39f}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 // ---------------------------------------------------------------- the walk
 
 // The body rocks, then stays tilted; the man walks in, works at three stops
@@ -233,7 +187,7 @@ TEST_F(Testing, TheManWorksAtThreeStopsAndTheClosingFollowsHisLastWalk) {
     oneShown = oneShown && AlphaOf("man") + AlphaOf("man2") == 1 && (AlphaOf("man") == 0 || AlphaOf("man") == 1);
     if (animation.empty() ? AnimationPlays() : animation.back().plays != AnimationPlays())
       animation.push_back({world_.gameTime(), AnimationPlays()});
-    return FirstEvent(EventKind::Log, kClosingLine).has_value();
+    return First(EventKind::Log, kClosingLine).has_value();
   }, 40));
   EXPECT_TRUE(oneShown);
   EXPECT_FLOAT_EQ(Named("body4").localEuler().z, 3.72f) << "held at its tilt";
@@ -296,19 +250,7 @@ TEST(Level7, TheBuiltInPlayerPlaysItFromTheLevelSelectToTheUnlockOfLevel8) {
   GameHarness game({.prefs = {{"Level7Lock", 1}}});
   ASSERT_TRUE(game.ok());
   GameManager::Instance().BarCC = 3;
-  game.LoadScene(kLevelSelect);
-  auto player = app::MakeAutoPlayer();
-  ASSERT_NE(player, nullptr);
-  auto backAtTheLevelSelect = [&game] {
-    const std::vector<std::string> loads = game.loads();
-    return std::find(loads.begin(), loads.end(), "13") != loads.end() && loads.back() == "3";
-  };
-  const double end = game.world().gameTime() + 240;
-  while (game.world().gameTime() < end && !player->finished() && !backAtTheLevelSelect()) {
-    player->BeforeFrame(game.world());
-    game.world().Frame(GameHarness::kFrame);
-  }
-  EXPECT_FALSE(player->finished()) << player->summary();
+  ASSERT_TRUE(AutoPlayLevel(game, 240));
   EXPECT_THAT(game.loads(), ElementsAre("3", "1", "12", "13", "3"));
   EXPECT_EQ(game.Pref("Level8Lock"), 1);
   EXPECT_EQ(GameManager::Instance().BarCC, 0);

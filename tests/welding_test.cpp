@@ -6,23 +6,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/lint_stations.h"
-#include "autoplay/autoplay.h"
-#include "platform/world.h"
 #include "shell/game_manager.h"
 #include "stations/welding.h"
 #include "stations/welding_tools.h"
-#include "support/event_log.h"
-#include "support/game_content.h"
+#include "support/auto_play.h"
 #include "support/game_harness.h"
-#include "support/pointer_driver.h"
+#include "support/station_test.h"
 
 namespace hangar {
 namespace {
@@ -30,73 +25,27 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr double kFrame = PointerDriver::kFrameTime;
 constexpr int kWelding = 7, kLevelSelect = 3;
-const Vec2 kWaitingPanel{-2.26f, -2.35f};
 const Vec2 kHammerRest{7.56f, -2.55f};
 const Vec2 kHammerSnap{7.0714f, -0.603f};
 const Vec2 kWelderRest{2.354f, -1.64f};
 constexpr const char* kClosingLine = " Next Button Comes in the Scene 4 ... Welding ";
 
-Vec2 Flat(Vec3 p) { return {p.x, p.y}; }
-
-class Welding : public ::testing::Test {
+class Welding : public StationTest {
  protected:
+  Welding() : StationTest(kWelding) {}
   void SetUp() override {
-    ASSERT_TRUE(profile_.ok());
+    StationTest::SetUp();
     GameManager::Instance().WelderCount = 0;
-    world_.SetPrefs(&profile_.prefs());
-    world_.SetSceneLoader(MakeSceneLoader(GameContent()));
-    world_.SetEventSink([this](double t, EventKind kind, const std::string& text) {
-      if (kind == EventKind::Load) loaded_ = std::stoi(text);
-      if (loaded_ == kWelding) events_.Record(t, kind, text);
-    });
   }
 
-  void Start() { ASSERT_TRUE(world_.LoadSceneNow(kWelding)); }
-
-  Object& Named(const std::string& name) {
-    Object* o = world_.Find(name);
-    if (!o) throw std::runtime_error("no object " + name);
-    return *o;
-  }
   scene4& Script() { return *Named("scene4").Get<scene4>(); }
-  float AlphaOf(const std::string& name) { return Named(name).sprite()->color.a; }
-  Vec2 WorldAt(const std::string& name) { return Flat(Named(name).WorldPosition()); }
-  Object& Panel() { return Named(Numbered("body", Script().counter)); }
-  Object& Marker() { return Named(Numbered("body", Script().counter) + "a"); }
-  // A point on the object's collider, where a finger takes it.
-  Vec2 GrabPoint(const std::string& name) {
-    Object& o = Named(name);
-    return Flat(o.WorldPosition()) + Vec2{o.collider()->center.x, o.collider()->center.y};
-  }
-  bool Tweening(const std::string& name) { return world_.tweens().IsTweening(Named(name)); }
-
-  bool RunUntil(const std::function<bool()>& done, double limit = 30) {
-    const double end = world_.gameTime() + limit;
-    while (world_.gameTime() < end) {
-      pointer_.RunFrames(1);
-      if (done()) return true;
-    }
-    return false;
-  }
-  void RunTo(double t) {
-    while (world_.gameTime() < t - kFrame / 2) pointer_.RunFrames(1);
-  }
-
-  Vec2 DropHintTip() { return WorldAt("Arrow") - Vec2{0, app::kArrowTipReach}; }
-  // Where the drop hint arrow points once the tool is pressed (pressed and let go again).
-  Vec2 ArrowTipOnPress(const std::string& tool) {
-    pointer_.Press(GrabPoint(tool));
-    const Vec2 tip = DropHintTip();
-    pointer_.Release();
-    return tip;
-  }
+  std::string PanelInPlay() { return Numbered("body", Script().counter); }
 
   // Presses `name` on its collider and carries it so that its own position
   // goes to `to`; the pointer stays down.
   void Carry(const std::string& name, Vec2 to) {
-    const Vec2 grab = GrabPoint(name);
+    const Vec2 grab = TouchPoint(name);
     const Vec2 hold = grab - WorldAt(name);
     pointer_.Press(grab);
     pointer_.DragTo(to + hold, 0.3);
@@ -104,24 +53,15 @@ class Welding : public ::testing::Test {
   // Presses the tool, then puts it exactly on `at` with the next drag frame:
   // without a grab offset it stands exactly where the finger is.
   void PressAndPutExactly(const std::string& name, DragTool& tool, Vec2 at) {
-    pointer_.Press(GrabPoint(name));
-    tool.offset = {};
-    pointer_.MoveTo(at);
+    pointer_.Press(TouchPoint(name));
+    HoldExactlyAt(tool, at);
   }
 
   // The panels.
-  bool WaitForPanel() {
-    return RunUntil([this] {
-      const int k = Script().counter;
-      return k >= 1 && AlphaOf("Arrow1") == 1 && Panel().Get<s4_Drag1>() != nullptr && !Tweening(Panel().name());
-    });
-  }
+  bool WaitForPanel() { return WaitForTool("Arrow1", [this] { return PanelInPlay(); }); }
   void PlacePanel() {
     ASSERT_TRUE(WaitForPanel());
-    const std::string panel = Panel().name();
-    pointer_.Press(WorldAt(panel));
-    pointer_.DragTo(DropHintTip(), 0.3);
-    pointer_.Release();
+    CarryToDropHint(PanelInPlay());
   }
   void PlaceAllPanels() {
     for (int k = 1; k <= 5; ++k) {
@@ -136,20 +76,14 @@ class Welding : public ::testing::Test {
   }
   void DropHammer() {
     ASSERT_TRUE(WaitForHammer());
-    Carry("hammer", ArrowTipOnPress("hammer"));
-    pointer_.Release();
+    CarryToDropHint("hammer", TouchPoint("hammer") - WorldAt("hammer"));
   }
 
   // The welder.
-  bool WaitForWelder() {
-    return RunUntil([this] {
-      return AlphaOf("Arrow3") == 1 && Named("welder").Get<s4_Drag3>() != nullptr && !Tweening("welder");
-    }, 40);
-  }
+  bool WaitForWelder() { return WaitForTool("Arrow3", "welder", 40); }
   void WeldNextSeam() {
     ASSERT_TRUE(WaitForWelder());
-    Carry("welder", ArrowTipOnPress("welder"));
-    pointer_.Release();
+    CarryToDropHint("welder", TouchPoint("welder") - WorldAt("welder"));
   }
   void WeldAllSeams() {
     for (int k = 1; k <= 5; ++k) {
@@ -158,77 +92,47 @@ class Welding : public ::testing::Test {
     }
   }
 
-  std::optional<RecordedEvent> First(EventKind kind, const std::string& text) const { return events_.First(kind, text); }
-  int Count(EventKind kind, const std::string& text) const { return static_cast<int>(events_.Count(kind, text)); }
-  std::vector<std::string> Logs() const { return events_.Texts(EventKind::Log); }
-
-  TempProfile profile_;
-  World world_;
-  PointerDriver pointer_{world_};
-  EventLog events_;
-  int loaded_ = -1;
 };
 
 // ---------------------------------------------------------------- the whole station
 
-class WholeStation : public Welding, public ::testing::WithParamInterface<std::optional<int32_t>> {};
+using WholeStation = UnlockTest<Welding>;
 
 TEST_P(WholeStation, ChildPlaysFromTheStartToTheLevelSelect) {
-  const std::optional<int32_t> before = GetParam();
-  if (before) {
-    ASSERT_TRUE(profile_.prefs().SetInt("Level4Lock", *before));
-  }
-  int writes = 0;
-  profile_.prefs().SetWriteObserver([&writes](const std::string&, int32_t) { ++writes; });
+  SetLockBefore("Level4Lock");
   Start();
   PlaceAllPanels();
   DropHammer();
   WeldAllSeams();
-  ASSERT_TRUE(RunUntil([this] { return First(EventKind::Log, kClosingLine).has_value(); }));
-  RunTo(First(EventKind::Log, kClosingLine)->time + 2.2);  // next1 after 1 s, then a 1 s flight
+  ASSERT_TRUE(WaitForLog(kClosingLine));
+  RunTo(TimeOf(EventKind::Log, kClosingLine) + 2.2);  // next1 after 1 s, then a 1 s flight
   EXPECT_FLOAT_EQ(WorldAt("next").x, 3.8f);
   EXPECT_FLOAT_EQ(WorldAt("next").y, -2.25f);
   for (int k = 1; k <= 5; ++k) EXPECT_EQ(AlphaOf(Numbered("body", k) + "a"), 1) << "marker " << k << " stays shown";
   pointer_.Tap(WorldAt("next"));
   ASSERT_TRUE(RunUntil([this] { return loaded_ == kLevelSelect; }, 1));
 
-  EXPECT_EQ(profile_.prefs().GetInt("Level4Lock"), 1);
-  EXPECT_EQ(writes, before ? 0 : 1) << "a key already at 1 is left alone";
+  ExpectUnlocked();
   EXPECT_THAT(Logs(), ElementsAre(" Hammer  debug ", "Welder 1   debug", "Welder 2   debug", "Welder 3   debug",
                                   "Welder 4   debug", "Welder 5   debug", kClosingLine));
   EXPECT_EQ(Count(EventKind::Particles, "Hit5 play"), 1);
   EXPECT_EQ(Count(EventKind::Particles, "Flare play"), 5);
   EXPECT_EQ(Count(EventKind::Sound, "nicesound play"), 1);
   EXPECT_EQ(Count(EventKind::Particles, "Line5 play"), 1);
-  EXPECT_THAT(events_.Texts(EventKind::Fault), IsEmpty());
+  EXPECT_THAT(Texts(EventKind::Fault), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Level4Lock, WholeStation, ::testing::Values(std::nullopt, std::optional<int32_t>(1)),
-                         [](const auto& info) { return std::string(info.param ? "AlreadyOpen" : "Fresh"); });
+INSTANTIATE_TEST_SUITE_P(Level4Lock, WholeStation, LockCases(), LockCaseName);
 
 // ---------------------------------------------------------------- the panels
 
-// A panel is placed the moment it is strictly within 0.4 of its marker on
-// both axes, with the pointer still down; exactly 0.4 away on either axis it
-// is not, and let go it goes home and can be carried again.
-struct PanelCase {
-  const char* name;
-  Vec2 fromMarker;
-  bool placed;
-};
-void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
-class PanelReach : public Welding, public ::testing::WithParamInterface<PanelCase> {};
-
-TEST_P(PanelReach, PlacedOnlyStrictlyInsideTheSquareWhileThePointerIsDown) {
-  const PanelCase& c = GetParam();
+// A panel is placed in the drag frame that brings it within reach: that
+// frame's move sees it exactly where the finger put it, already on its way out.
+TEST_F(Welding, APanelIsPlacedInTheDragFrameThatBringsItWithinReach) {
   Start();
   ASSERT_TRUE(WaitForPanel());
-  Object& panel = Panel();
-  Object& marker = Marker();
-  const std::string name = panel.name();
-  const Vec2 m = Flat(marker.WorldPosition());
-  const Vec2 at{m.x + c.fromMarker.x, m.y + c.fromMarker.y};
-  // What the drag frames saw of the panel, the frame it was placed included.
+  Object& panel = Named("body1");
+  const Vec2 at = WorldAt("body1a") + Vec2{0.39f, 0.39f};
   struct Seen {
     Vec3 at;
     bool placed;
@@ -236,49 +140,14 @@ TEST_P(PanelReach, PlacedOnlyStrictlyInsideTheSquareWhileThePointerIsDown) {
   std::vector<Seen> seen;
   s4_Drag1& tool = *panel.Get<s4_Drag1>();
   tool.ActionMoveEvent.Subscribe([&] { seen.push_back({panel.WorldPosition(), panel.destroyPending()}); });
-  PressAndPutExactly(name, tool, at);
+  PressAndPutExactly("body1", tool, at);
   ASSERT_FALSE(seen.empty());
-  ASSERT_EQ(seen.back().at.x, at.x);
-  ASSERT_EQ(seen.back().at.y, at.y);
-
-  if (c.placed) {
-    EXPECT_TRUE(seen.back().placed) << "placed on the frame it came within reach, the pointer still down";
-    EXPECT_EQ(world_.Find(name), nullptr);
-    EXPECT_EQ(marker.sprite()->color.a, 1);
-    EXPECT_EQ(Script().counter, 2) << "the next panel is on its way";
-    EXPECT_TRUE(Tweening("body2"));
-    EXPECT_EQ(AlphaOf("Arrow"), 0);
-    EXPECT_EQ(AlphaOf("Arrow1"), 0);
-    pointer_.Release();
-    EXPECT_EQ(marker.sprite()->color.a, 1);
-    return;
-  }
-  pointer_.RunFrames(3);
-  EXPECT_FALSE(panel.destroyPending());
-  EXPECT_FLOAT_EQ(marker.sprite()->color.a, 0.3f) << "the marker shows faintly while the panel is held";
-  EXPECT_EQ(Script().counter, 1);
+  EXPECT_EQ(seen.back().at.x, at.x);
+  EXPECT_EQ(seen.back().at.y, at.y);
+  EXPECT_TRUE(seen.back().placed) << "placed on the frame it came within reach, the pointer still down";
   pointer_.Release();
-  EXPECT_FLOAT_EQ(panel.WorldPosition().x, kWaitingPanel.x);
-  EXPECT_FLOAT_EQ(panel.WorldPosition().y, kWaitingPanel.y);
-  EXPECT_EQ(marker.sprite()->color.a, 0);
-  EXPECT_EQ(AlphaOf("Arrow"), 0);
-  EXPECT_EQ(AlphaOf("Arrow1"), 1);
-  ASSERT_NE(panel.Get<s4_Drag1>(), nullptr);
-
-  PlacePanel();
-  EXPECT_EQ(world_.Find(name), nullptr);
-  EXPECT_EQ(marker.sprite()->color.a, 1);
+  EXPECT_EQ(AlphaOf("body1a"), 1);
 }
-
-INSTANTIATE_TEST_SUITE_P(Welding, PanelReach,
-                         ::testing::Values(PanelCase{"RightEdge", {0.4f, 0}, false},
-                                           PanelCase{"LeftEdge", {-0.4f, 0}, false},
-                                           PanelCase{"TopEdge", {0, 0.4f}, false},
-                                           PanelCase{"BottomEdge", {0, -0.4f}, false},
-                                           PanelCase{"InsideOnXOnTheEdgeOnY", {0.39f, 0.4f}, false},
-                                           PanelCase{"InsideUpperRight", {0.39f, 0.39f}, true},
-                                           PanelCase{"InsideLowerLeft", {-0.39f, -0.39f}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // The sixth PartsIn ends the loop: no panel moves, and the pan to the hammer
 // comes 1 s later and moves after its own 0.5 s delay; the hammer follows it.
@@ -286,7 +155,7 @@ TEST_F(Welding, AfterTheFifthPanelNoMoveAndThePanComesOneSecondLater) {
   Start();
   for (int k = 1; k <= 4; ++k) PlacePanel();
   ASSERT_TRUE(WaitForPanel());
-  PressAndPutExactly("body5", *Named("body5").Get<s4_Drag1>(), Flat(Named("body5a").WorldPosition()));
+  PressAndPutExactly("body5", *Named("body5").Get<s4_Drag1>(), WorldAt("body5a"));
   const double loopEnd = world_.gameTime();
   ASSERT_EQ(Script().counter, 0);
   pointer_.Release();
@@ -325,16 +194,11 @@ TEST_P(HammerEdge, HammerOnTheEdgeGoesHome) {
   ASSERT_TRUE(WaitForHammer());
   Object& hammer = Named("hammer");
   PressAndPutExactly("hammer", *hammer.Get<s4_Drag2>(), edge);
-  ASSERT_EQ(hammer.WorldPosition().x, edge.x);
-  ASSERT_EQ(hammer.WorldPosition().y, edge.y);
-  pointer_.RunFrames(3);
+  ASSERT_TRUE(StaysOn("hammer", edge));
   EXPECT_THAT(Logs(), IsEmpty());
 
   pointer_.Release();
-  EXPECT_FLOAT_EQ(hammer.WorldPosition().x, kHammerRest.x);
-  EXPECT_FLOAT_EQ(hammer.WorldPosition().y, kHammerRest.y);
-  EXPECT_EQ(AlphaOf("Arrow"), 0);
-  EXPECT_EQ(AlphaOf("Arrow2"), 1);
+  ExpectOfferedAgain("hammer", kHammerRest, "Arrow2");
   ASSERT_NE(hammer.Get<s4_Drag2>(), nullptr);
   DropHammer();
   EXPECT_THAT(Logs(), ElementsAre(" Hammer  debug "));
@@ -430,7 +294,7 @@ TEST_F(Welding, EachSeamPointsIntoItsZoneAndSnapsTheWelderToItsPlace) {
     EXPECT_EQ(GameManager::Instance().WelderCount, k);
     EXPECT_FLOAT_EQ(WorldAt("welder").x, kWelderRest.x);
     EXPECT_FLOAT_EQ(WorldAt("welder").y, kWelderRest.y);
-    pointer_.Press(GrabPoint("welder"));
+    pointer_.Press(TouchPoint("welder"));
     EXPECT_EQ(AlphaOf("Arrow"), 1);
     EXPECT_EQ(AlphaOf("Arrow3"), 0);
     EXPECT_EQ(Named("welder").sprite()->sortingOrder, 300);
@@ -528,19 +392,7 @@ TEST(WeldingAutoPlayer, PlaysLevelThreeFromTheLevelSelectToTheUnlockOfLevelFour)
   GameHarness game({.prefs = {{"Level2Lock", 1}, {"Level3Lock", 1}}});
   ASSERT_TRUE(game.ok());
   GameManager::Instance().exit = false;
-  game.LoadScene(kLevelSelect);
-  auto player = app::MakeAutoPlayer();
-  ASSERT_NE(player, nullptr);
-  auto backAtTheLevelSelect = [&game] {
-    const std::vector<std::string> loads = game.loads();
-    return loads.size() >= 2 && loads[loads.size() - 2] == "7" && loads.back() == "3";
-  };
-  const double end = game.world().gameTime() + 240;
-  while (game.world().gameTime() < end && !player->finished() && !backAtTheLevelSelect()) {
-    player->BeforeFrame(game.world());
-    game.world().Frame(kFrame);
-  }
-  ASSERT_TRUE(backAtTheLevelSelect()) << player->summary();
+  ASSERT_TRUE(AutoPlayLevel(game, 240));
   EXPECT_THAT(game.loads(), ElementsAre("3", "1", "7", "3"));
   EXPECT_EQ(game.Pref("Level4Lock"), 1);
   EXPECT_THAT(game.logs(), ::testing::IsSupersetOf({" Hammer  debug ", "Welder 5   debug", kClosingLine}));

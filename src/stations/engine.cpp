@@ -44,10 +44,7 @@ void scene10::Drill_In() {
   Move("drill", {.x = kDrillWaits.x, .y = kDrillWaits.y}, 1.5).Ease(Ease::Linear).Then("addDrag3");
 }
 
-void scene10::addDrag3() {
-  Show("Arrow2");
-  if (Object* drill = Find("drill")) drill->Add<s10_Drag2>();
-}
+void scene10::addDrag3() { OfferTool<s10_Drag2>("Arrow2", "drill"); }
 
 void scene10::Drill_Shake() {
   PlaySound("machinesound");

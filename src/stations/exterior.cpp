@@ -16,19 +16,11 @@ void scene6::StartStation() {
 Object* scene6::Door() const { return Find(Numbered("door", counter)); }
 
 void scene6::DoorIn() {
-  ++counter;
-  if (counter > kDoors) {
-    counter = 0;
-    After(1, "Step20");
-    return;
-  }
+  if (!CountNextPart(counter, kDoors, "Step20")) return;
   Move(Door(), {.x = -3.46f, .y = -2.42f}, 1.5).Ease(Ease::Linear).Then("addDrag1");
 }
 
-void scene6::addDrag1() {
-  Show("Arrow1");
-  if (Object* door = Door()) door->Add<s6_Drag1>();
-}
+void scene6::addDrag1() { OfferTool<s6_Drag1>("Arrow1", Numbered("door", counter)); }
 
 HANGAR_CLASS_INFO(scene6,
                   .steps = {HANGAR_STEP(scene6, DoorIn), HANGAR_STEP(scene6, addDrag1)},

@@ -18,26 +18,15 @@ void scene8::StartStation() {
 Object* scene8::Chair() const { return Find(Numbered("chair", counter)); }
 
 void scene8::ChairsIn() {
-  ++counter;
-  if (counter > kChairs) {
-    counter = 0;
-    After(1, "DrillIn");
-    return;
-  }
+  if (!CountNextPart(counter, kChairs, "DrillIn")) return;
   Move(Chair(), {.x = -0.1034f, .y = -1.9063f}, 1).Ease(Ease::Linear).Then("addDrag1");
 }
 
-void scene8::addDrag1() {
-  Show("Arrow1");
-  if (Object* chair = Chair()) chair->Add<s8_Drag1>();
-}
+void scene8::addDrag1() { OfferTool<s8_Drag1>("Arrow1", Numbered("chair", counter)); }
 
 void scene8::DrillIn() {
-  ++counter;
-  if (counter > kScrews) {
-    counter = 0;
+  if (!CountNextPart(counter, kScrews, "DrillOut")) {
     GameManager::Instance().DrillCount = 0;
-    After(1, "DrillOut");
     return;
   }
   GameManager::Instance().DrillCount = counter;
@@ -48,10 +37,7 @@ void scene8::DrillToRest(const char* then) {
   Move("drill", {.x = -0.75f, .y = -1.25f}, 1).Ease(Ease::Linear).Then(then);
 }
 
-void scene8::addDrag2() {
-  Show("Arrow2");
-  if (Object* drill = Find("drill")) drill->Add<s8_Drag2>();
-}
+void scene8::addDrag2() { OfferTool<s8_Drag2>("Arrow2", "drill"); }
 
 void scene8::DrillShake() {
   PlaySound("machinesound");

@@ -23,19 +23,11 @@ Object* scene1::Piece() const { return Find(Numbered("piece", counter)); }
 void scene1::CameraMove1() { Move(CameraObject(), {.x = -4.8f, .y = 0}, 2).Ease(Ease::Linear).Then("BaltiIn"); }
 
 void scene1::BaltiIn() {
-  ++counter;
-  if (counter > kMoulds) {
-    counter = 0;
-    After(1, "CameraMove2");
-    return;
-  }
+  if (!CountNextPart(counter, kMoulds, "CameraMove2")) return;
   Move(Mould(), {.x = -8.33f, .y = -2.3843f}, 1).Ease(Ease::Linear).Then("addDrag");
 }
 
-void scene1::addDrag() {
-  Show("Arrow1");
-  if (Object* mould = Mould()) mould->Add<s1_Drag1>();
-}
+void scene1::addDrag() { OfferTool<s1_Drag1>("Arrow1", Numbered("balti", counter)); }
 
 void scene1::BaltiRotate() { Rotate(Mould(), {.z = -85}, 1).Delay(0.1).Ease(Ease::Linear).Then("PieceMove"); }
 

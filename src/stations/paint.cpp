@@ -92,10 +92,7 @@ void scene7::BarOut() {
 
 void scene7::SprayIn() { Move("spray", {.x = -2.47f, .y = -2.36f}, 1).Ease(Ease::Linear).Then("addDrag1"); }
 
-void scene7::addDrag1() {
-  Show("Arrow6");
-  if (Object* spray = Find("spray")) spray->Add<s7_Drag1>();
-}
+void scene7::addDrag1() { OfferTool<s7_Drag1>("Arrow6", "spray"); }
 
 void scene7::SprayOut() {
   PlaySound("coolsound");

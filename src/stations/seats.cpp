@@ -16,19 +16,11 @@ void scene9::StartStation() {
 Object* scene9::Seat() const { return Find(Numbered("chair", counter)); }
 
 void scene9::ChairsIn() {
-  ++counter;
-  if (counter > kSeats) {
-    counter = 0;
-    After(1, "Step20");
-    return;
-  }
+  if (!CountNextPart(counter, kSeats, "Step20")) return;
   Move(Seat(), {.x = -2.8943f, .y = -1.576f}, 1).Ease(Ease::Linear).Then("addDrag1");
 }
 
-void scene9::addDrag1() {
-  Show("Arrow1");
-  if (Object* seat = Seat()) seat->Add<s9_Drag1>();
-}
+void scene9::addDrag1() { OfferTool<s9_Drag1>("Arrow1", Numbered("chair", counter)); }
 
 HANGAR_CLASS_INFO(scene9, .steps = {HANGAR_STEP(scene9, ChairsIn), HANGAR_STEP(scene9, addDrag1)},
                   .fields = {HANGAR_FIELD(scene9, counter)},

@@ -15,6 +15,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -77,6 +78,17 @@ class StationScript : public Script {
 
   // The object carrying the scene's camera; moving it pans the view.
   Object* CameraObject() const;
+
+  // A part loop's turn: moves `counter` on to the next of `parts` parts and
+  // answers true; past the last it puts `counter` back to 0, calls the step
+  // `afterLast` 1 s later and answers false.
+  bool CountNextPart(int32_t& counter, int parts, std::string afterLast);
+  // Shows the hint arrow `arrow` and gives the object `part` its drag tool.
+  template <class Tool>
+  void OfferTool(std::string_view arrow, std::string_view part) {
+    Show(arrow);
+    if (Object* o = Find(part)) o->Add<Tool>();
+  }
 
   // The paint station's play: the airplane's parts go under "zandor1" where
   // they stand, and "zandor1" leaves its parent; a delayed call of `sdsd`

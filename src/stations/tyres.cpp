@@ -16,19 +16,11 @@ void scene5::StartStation() {
 Object* scene5::Tyre() const { return Find(Numbered("tyre", counter)); }
 
 void scene5::TyreIn() {
-  ++counter;
-  if (counter > kTyres) {
-    counter = 0;
-    After(1, "Step20");
-    return;
-  }
+  if (!CountNextPart(counter, kTyres, "Step20")) return;
   Move(Tyre(), {.x = -3.078f, .y = -2.68f}, 1).Ease(Ease::Linear).Then("addDrag1");
 }
 
-void scene5::addDrag1() {
-  Show("Arrow1");
-  if (Object* tyre = Tyre()) tyre->Add<s5_Drag1>();
-}
+void scene5::addDrag1() { OfferTool<s5_Drag1>("Arrow1", Numbered("tyre", counter)); }
 
 HANGAR_CLASS_INFO(scene5,
                   .steps = {HANGAR_STEP(scene5, TyreIn), HANGAR_STEP(scene5, addDrag1)},

@@ -23,19 +23,11 @@ void scene4::BodyMoveDown() {
 }
 
 void scene4::PartsIn() {
-  ++counter;
-  if (counter > kPanels) {
-    counter = 0;
-    After(1, "CameraMove");
-    return;
-  }
+  if (!CountNextPart(counter, kPanels, "CameraMove")) return;
   Move(Panel(), {.x = -2.26f, .y = -2.35f}, 1).Ease(Ease::Linear).Then("addDrag1");
 }
 
-void scene4::addDrag1() {
-  Show("Arrow1");
-  if (Object* panel = Panel()) panel->Add<s4_Drag1>();
-}
+void scene4::addDrag1() { OfferTool<s4_Drag1>("Arrow1", Numbered("body", counter)); }
 
 void scene4::CameraMove() {
   Move(CameraObject(), {.x = 4.8f, .y = 0}, 2).Delay(0.5).Ease(Ease::Linear).Then("HammerIn");
@@ -43,10 +35,7 @@ void scene4::CameraMove() {
 
 void scene4::HammerIn() { Move("hammer", {.x = 7.56f, .y = -2.55f}, 1).Ease(Ease::Linear).Then("addDrag2"); }
 
-void scene4::addDrag2() {
-  Show("Arrow2");
-  if (Object* hammer = Find("hammer")) hammer->Add<s4_Drag2>();
-}
+void scene4::addDrag2() { OfferTool<s4_Drag2>("Arrow2", "hammer"); }
 
 void scene4::HammerRotate() {
   PlaySound("hamersound");
@@ -75,21 +64,15 @@ void scene4::CameraMove2() {
 }
 
 void scene4::WelderIn() {
-  ++counter;
-  if (counter > kSeams) {
-    counter = 0;
+  if (!CountNextPart(counter, kSeams, "welderOut")) {
     GameManager::Instance().WelderCount = 0;
-    After(1, "welderOut");
     return;
   }
   GameManager::Instance().WelderCount = counter;
   Move("welder", {.x = kWelderRest.x, .y = kWelderRest.y}, 1).Ease(Ease::Linear).Then("addDrag3");
 }
 
-void scene4::addDrag3() {
-  Show("Arrow3");
-  if (Object* welder = Find("welder")) welder->Add<s4_Drag3>();
-}
+void scene4::addDrag3() { OfferTool<s4_Drag3>("Arrow3", "welder"); }
 
 void scene4::spark1() {
   PlayParticles("Flare");

@@ -28,18 +28,4 @@ void GameHarness::RunSeconds(double seconds) {
   while (world().gameTime() < end) context_->Frame(kFrame);
 }
 
-bool GameHarness::RunUntil(const std::function<bool()>& done, double limitSeconds) {
-  const double end = world().gameTime() + limitSeconds;
-  while (world().gameTime() < end) {
-    context_->Frame(kFrame);
-    if (done()) return true;
-  }
-  return false;
-}
-
-void GameHarness::Tap(const std::string& name) {
-  const Vec3 at = world().Find(name)->WorldPosition();
-  finger_->Tap({at.x, at.y});
-}
-
 }  // namespace hangar

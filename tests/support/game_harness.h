@@ -19,6 +19,7 @@
 #include "app/app_context.h"
 #include "support/event_log.h"
 #include "support/pointer_driver.h"
+#include "support/scene_objects.h"
 
 namespace hangar {
 
@@ -46,10 +47,19 @@ class GameHarness {
   void LoadScene(int buildIndex) { world().LoadSceneNow(buildIndex); }
   // Frames of 1/60 s until `seconds` of game time have passed (to the nearest frame).
   void RunSeconds(double seconds);
+  // Frames until the game time reaches `t` (to the nearest frame).
+  void RunTo(double t) { RunSeconds(t - world().gameTime()); }
   // Runs until `done` holds after a frame; false when `limitSeconds` of game time passed first.
-  bool RunUntil(const std::function<bool()>& done, double limitSeconds);
+  bool RunUntil(const std::function<bool()>& done, double limitSeconds) {
+    return RunFramesUntil(world(), done, limitSeconds);
+  }
   // A finger's tap on the named object's position.
-  void Tap(const std::string& name);
+  void Tap(const std::string& name) { finger_->Tap(WorldAt(name)); }
+  // The scene's objects by name (support/scene_objects.h).
+  Object& Named(const std::string& name) { return hangar::Named(world(), name); }
+  float AlphaOf(const std::string& name) { return hangar::AlphaOf(world(), name); }
+  Vec2 WorldAt(const std::string& name) { return hangar::WorldAt(world(), name); }
+  Vec2 TouchPoint(const std::string& name) { return hangar::TouchPoint(world(), name); }
 
   std::vector<std::string> logs() const { return events_.Texts(EventKind::Log); }
   std::vector<std::string> loads() const { return events_.Texts(EventKind::Load); }

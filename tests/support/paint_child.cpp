@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <utility>
 
 #include "kit/draggable.h"
 #include "kit/tap_button.h"
+#include "platform/script.h"
 #include "platform/world.h"
+#include "support/pointer_driver.h"
+#include "support/scene_objects.h"
 
 namespace hangar {
 
@@ -17,67 +19,53 @@ constexpr double kWait = 20;
 
 std::vector<std::string> PaintChild::CarriedParts() {
   std::vector<std::string> names;
-  for (const auto& [prefix, last] : {std::pair{"b", 5}, std::pair{"tyre", 2}, std::pair{"engine", 2}, std::pair{"door", 11}})
+  for (const auto& [prefix, last] :
+       {std::pair{"b", 5}, std::pair{"tyre", 2}, std::pair{"engine", 2}, std::pair{"door", 11}})
     for (int k = 1; k <= last; ++k) names.push_back(Numbered(prefix, k));
   return names;
 }
 
-Object& PaintChild::Named(const std::string& name) {
-  Object* o = game_.world().Find(name);
-  if (!o) throw std::runtime_error("no object " + name);
-  return *o;
-}
-
-Vec2 PaintChild::WorldAt(const std::string& name) {
-  const Vec3 p = Named(name).WorldPosition();
-  return {p.x, p.y};
-}
-
-Vec2 PaintChild::TouchPoint(const std::string& name) {
-  Object& o = Named(name);
-  const Vec3 p = o.WorldMatrix().TransformPoint(o.collider()->center);
-  return {p.x, p.y};
-}
-
 bool PaintChild::WaitForPart(int part) {
-  return game_.RunUntil([this, part] {
-    return AlphaOf(Numbered("Arrow", part)) == 1 && Named(Numbered("body", part)).Get<TapButton>()->enabled();
+  return RunFramesUntil(world_, [this, part] {
+    return AlphaOf(world_, Numbered("Arrow", part)) == 1 &&
+           Named(world_, Numbered("body", part)).Get<TapButton>()->enabled();
   }, kWait);
 }
 
 bool PaintChild::WaitForColours() {
-  return game_.RunUntil([this] {
-    const Vec2 bar = WorldAt("bar");
-    return bar.x == 0.77f && bar.y == -2.57f && Named("btn1").Get<TapButton>()->enabled();
+  return RunFramesUntil(world_, [this] {
+    const Vec2 bar = WorldAt(world_, "bar");
+    return bar.x == 0.77f && bar.y == -2.57f && Named(world_, "btn1").Get<TapButton>()->enabled();
   }, kWait);
 }
 
 bool PaintChild::WaitForSpray() {
-  return game_.RunUntil([this] { return AlphaOf("Arrow6") == 1 && Named("spray").Get<Draggable>() != nullptr; }, kWait);
+  return RunFramesUntil(world_, [this] {
+    return AlphaOf(world_, "Arrow6") == 1 && Named(world_, "spray").Get<Draggable>() != nullptr;
+  }, kWait);
 }
 
 bool PaintChild::WaitForNext() {
-  return game_.RunUntil([this] {
-    const Vec2 next = WorldAt("next");
+  return RunFramesUntil(world_, [this] {
+    const Vec2 next = WorldAt(world_, "next");
     return next.x == 3.72f && next.y == -2.135f;
   }, kWait);
 }
 
+void PaintChild::TapPart(int part) { finger_.Tap(TouchPoint(world_, Numbered("body", part))); }
+void PaintChild::TapColour(int colour) { finger_.Tap(TouchPoint(world_, Numbered("btn", colour))); }
+void PaintChild::TapNext() { finger_.Tap(TouchPoint(world_, "next")); }
+
 void PaintChild::PressSpray() {
-  const Vec2 finger = TouchPoint("spray");
-  grab_ = WorldAt("spray") - finger;
-  game_.finger().Press(finger);
+  const Vec2 finger = TouchPoint(world_, "spray");
+  grab_ = WorldAt(world_, "spray") - finger;
+  finger_.Press(finger);
 }
 
-void PaintChild::MoveSprayTo(Vec2 at) { game_.finger().MoveTo(at - grab_); }
-
-Vec2 PaintChild::DropHintTip() {
-  const Vec2 arrow = WorldAt("Arrow");
-  return {arrow.x, arrow.y - 0.5f};
-}
+void PaintChild::MoveSprayTo(Vec2 at) { finger_.MoveTo(at - grab_); }
 
 bool PaintChild::HoldUntilPainted() {
-  return game_.RunUntil([this] { return Named("spray").Get<Draggable>() == nullptr; }, kWait);
+  return RunFramesUntil(world_, [this] { return Named(world_, "spray").Get<Draggable>() == nullptr; }, kWait);
 }
 
 void PaintChild::PaintPart(int part, int colour) {
@@ -88,9 +76,9 @@ void PaintChild::PaintPart(int part, int colour) {
   TapColour(colour);
   ASSERT_TRUE(WaitForSpray());
   PressSpray();
-  MoveSprayTo(DropHintTip());
+  MoveSprayTo(DropHintTip(world_));
   ASSERT_TRUE(HoldUntilPainted());
-  game_.finger().Release();
+  finger_.Release();
 }
 
 void PaintChild::PaintAll() {
