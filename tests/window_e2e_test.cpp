@@ -473,7 +473,8 @@ class WindowSoundMixer : public ::testing::Test {
   static constexpr int kRate = 1000;
 
   void SetUp() override {
-    world_.SetEventSink([this](double, EventKind kind, const std::string& text) { mixer_.Heard(kind, text); });
+    world_.SetEventSink(
+        [this](double, EventKind kind, const std::string& text) { mixer_.Heard(world_, kind, text); });
   }
   AudioSource& Source(const std::string& name, double length, bool loop) {
     AudioSource& a = world_.CreateObject(name).AddAudio();
@@ -485,9 +486,13 @@ class WindowSoundMixer : public ::testing::Test {
     world_.Frame(dt);
     mixer_.Sync(world_);
   }
-  void Mix(double seconds) {
+  // The loudest sample of the next `seconds` of output.
+  float Mix(double seconds) {
     std::vector<float> out(static_cast<size_t>(seconds * kRate));
     mixer_.Mix(out.data(), static_cast<int>(out.size()));
+    float loudest = 0;
+    for (float s : out) loudest = std::max(loudest, std::fabs(s));
+    return loudest;
   }
 
   World world_;
@@ -526,14 +531,59 @@ TEST_F(WindowSoundMixer, ALoopPlaysUntilItsSourceStopsOrGoes) {
   EXPECT_EQ(mixer_.fadingVoices(), 1u);
 }
 
-TEST_F(WindowSoundMixer, PlayingAgainRestartsTheClip) {
+TEST_F(WindowSoundMixer, PlayingASourceThatPlaysLeavesItPlayingAndAnEndedOneStartsAgain) {
   AudioSource& cheer = Source("cheer", 1, false);
   cheer.Play();
   Frame(0.1);
   cheer.Play();
   Frame(0.1);
+  EXPECT_EQ(mixer_.voices(), 1u);
+  EXPECT_EQ(mixer_.fadingVoices(), 0u);
+  Frame(1);
+  Mix(1.5);
+  cheer.Play();
+  Frame(0.1);
+  EXPECT_EQ(mixer_.voices(), 1u) << "the first voice played out, the second is new";
+  EXPECT_GT(Mix(0.2), 0.1f);
+}
+
+TEST_F(WindowSoundMixer, AOneShotStartedAsItsObjectGoesPlaysToItsEndAndALoopFades) {
+  AudioSource& click = Source("click", 0.3, false);
+  AudioSource& hum = Source("hum", 0.3, true);
+  click.Play();
+  hum.Play();
+  world_.Find("click")->Destroy();
+  world_.Find("hum")->Destroy();
+  Frame(0.1);   // both objects go at the end of the frame that started them
   EXPECT_EQ(mixer_.voices(), 2u);
-  EXPECT_EQ(mixer_.fadingVoices(), 1u);
+  EXPECT_EQ(mixer_.fadingVoices(), 1u) << "the loop has no end of its own";
+  EXPECT_GT(Mix(0.2), 0.1f);
+  Mix(0.2);
+  EXPECT_EQ(mixer_.voices(), 0u);
+}
+
+TEST_F(WindowSoundMixer, MutingSilencesMusicAndSoundsEachWhileTheyRunOn) {
+  AudioSource& music = Source("bgsound", 2, true);
+  music.clip.kind = ClipDescription::Kind::Tune;
+  music.Play();
+  Frame(0.1);
+  EXPECT_GT(Mix(0.5), 0.05f);
+  mixer_.SetMuted(true, false);
+  EXPECT_EQ(Mix(0.5), 0.0f);
+  AudioSource& click = Source("click", 0.3, false);
+  click.clip.kind = ClipDescription::Kind::Click;
+  click.Play();
+  Frame(0.1);
+  EXPECT_GT(Mix(0.1), 0.05f) << "sounds still play";
+  mixer_.SetMuted(true, true);
+  click.Play();
+  Frame(0.5);
+  click.Play();
+  Frame(0.1);
+  EXPECT_EQ(Mix(0.2), 0.0f);
+  EXPECT_EQ(mixer_.voices(), 2u) << "muted voices run on";
+  mixer_.SetMuted(false, false);
+  EXPECT_GT(Mix(0.1), 0.05f) << "the music comes back where it is";
 }
 
 // ---------------------------------------------------------------- pointers

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "app/trace.h"
+#include "shell/parent_settings.h"
 #include "window/ad_overlay.h"
 #include "window/audio.h"
 #include "window/opener.h"
@@ -56,6 +58,9 @@ class Window {
   bool HandleEvents();
   void Route(const PointerAction& action);
   float PixelScale() const;
+  // Follows the parents' choices: muting, and full screen when its key changes.
+  void ApplyParentSettings();
+  void SetFullScreen(bool on);
 
   const WindowOptions& options_;
   AppContext& context_;
@@ -69,6 +74,8 @@ class Window {
   AddressOpener opener_;
   std::set<int> pointersOnAds_;   // pressed on an ad: their moves and release are the ad's
   bool cursorShown_ = true;
+  bool fullScreen_ = false;
+  std::optional<bool> fullScreenKey_;   // the key's value when last looked at
 };
 
 Window::~Window() {
@@ -87,7 +94,9 @@ bool Window::Open() {
   }
   const SDL_Point size = FirstWindowSize();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  fullScreenKey_ = ParentSettings::Read(&context_.prefs()).fullScreen;
+  fullScreen_ = options_.fullScreen || *fullScreenKey_;
+  if (fullScreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Little Hangar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
   if (!window_) {
     std::cerr << "hangar: no window: " << SDL_GetError() << '\n';
@@ -126,7 +135,7 @@ void Window::OpenServices() {
   if (!error.empty()) std::cerr << error << '\n';
   // The context reports only while it runs frames, all of them inside Run.
   context_.AddEventListener([this](double t, EventKind kind, const std::string& text) {
-    if (audio_) audio_->Heard(kind, text);
+    if (audio_) audio_->Heard(context_.world(), kind, text);
     if (trace_) trace_->Event(t, kind, text);
   });
 
@@ -171,6 +180,21 @@ void Window::Route(const PointerAction& action) {
   }
 }
 
+void Window::SetFullScreen(bool on) {
+  if (on == fullScreen_) return;
+  fullScreen_ = on;
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::ApplyParentSettings() {
+  const ParentSettings settings = ParentSettings::Read(&context_.prefs());
+  if (audio_) audio_->SetMuted(!settings.music, !settings.sounds);
+  if (settings.fullScreen != fullScreenKey_) {
+    fullScreenKey_ = settings.fullScreen;
+    SetFullScreen(settings.fullScreen);
+  }
+}
+
 bool Window::HandleEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -179,6 +203,11 @@ bool Window::HandleEvents() {
         (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
       context_.world().device().backKeyReleased = true;
       if (trace_) trace_->Line(context_.world().gameTime(), "input", "back");
+    }
+    if (event.type == SDL_KEYUP && event.key.keysym.scancode == SDL_SCANCODE_F11) {
+      SetFullScreen(!fullScreen_);
+      fullScreenKey_ = fullScreen_;
+      context_.prefs().SetInt(ParentSettings::kFullScreenKey, fullScreen_ ? 1 : 0);
     }
     if (auto action = pointers_->Map(event)) Route(*action);
   }
@@ -193,6 +222,7 @@ int Window::Run() {
     return kContentError;
   }
   World& world = context_.world();
+  ApplyParentSettings();
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   // The first frame counts as one of the shortest: there is no frame before it to measure.
   Uint64 last = SDL_GetPerformanceCounter() - static_cast<Uint64>(kShortestFrame * ticksPerSecond);
@@ -203,6 +233,7 @@ int Window::Run() {
     last = now;
     const bool running = context_.Frame(dt);
     if (audio_) audio_->Sync(world);
+    ApplyParentSettings();
     opener_.Reap();
     if (world.input().cursorVisible != cursorShown_) {
       cursorShown_ = world.input().cursorVisible;
