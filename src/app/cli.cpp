@@ -31,6 +31,7 @@ and preference reads are taken at the end of that frame.
 Subcommands:
   hangar prefs [--profile DIR] list | get KEY | set KEY VALUE | reset
   hangar lint [--content DIR]
+  hangar sounds [--content DIR] DIR   every sound of the game as a WAV file in DIR
 
 Exit codes: 0 done; 1 lint faults, a missing preference, or the autoplayer got
 stuck; 2 a usage or content error.)";
@@ -191,6 +192,10 @@ Command ParseCommandLine(int argc, const char* const argv[], std::ostream& out, 
   std::string lintContent = HANGAR_CONTENT_DIR;
   CLI::App* lint = app.add_subcommand("lint", "check every content file");
   lint->add_option("--content", lintContent, "content folder (default: the built-in one)")->type_name("DIR");
+  std::string soundsContent = HANGAR_CONTENT_DIR, soundsFolder;
+  CLI::App* soundsApp = app.add_subcommand("sounds", "write every sound of the game as a WAV file");
+  soundsApp->add_option("--content", soundsContent, "content folder (default: the built-in one)")->type_name("DIR");
+  soundsApp->add_option("DIR", soundsFolder, "the folder for the WAV files")->required();
   app.footer(kFooter);   // after the subcommands, which would copy it
 
   try {
@@ -203,12 +208,14 @@ Command ParseCommandLine(int argc, const char* const argv[], std::ostream& out, 
     return kUsageError;
   }
 
-  if (!prefs->parsed() && !lint->parsed()) return MakeMainCommand(parsed, err);
+  if (!prefs->parsed() && !lint->parsed() && !soundsApp->parsed()) return MakeMainCommand(parsed, err);
   if (const std::string given = GivenMainOptions(app); !given.empty()) {
-    err << "hangar: " << given << " cannot be used with '" << (prefs->parsed() ? "prefs" : "lint") << "'\n";
+    const char* sub = prefs->parsed() ? "prefs" : lint->parsed() ? "lint" : "sounds";
+    err << "hangar: " << given << " cannot be used with '" << sub << "'\n";
     return kUsageError;
   }
   if (lint->parsed()) return LintCommand{lintContent};
+  if (soundsApp->parsed()) return SoundsCommand{soundsContent, soundsFolder};
 
   PrefsCommand command;
   command.profile = prefsParsed.profile.empty() ? DefaultProfileFolder() : std::filesystem::path(prefsParsed.profile);
@@ -227,6 +234,7 @@ int RunCommand(const Command& command, std::ostream& out, std::ostream& err) {
   if (const auto* headless = std::get_if<HeadlessOptions>(&command)) return RunHeadless(*headless, out, err);
   if (const auto* prefs = std::get_if<PrefsCommand>(&command)) return RunPrefs(*prefs, out, err);
   if (const auto* lint = std::get_if<LintCommand>(&command)) return RunLint(lint->content, out);
+  if (const auto* sounds = std::get_if<SoundsCommand>(&command)) return RunSounds(*sounds, out, err);
   err << "hangar: this build has no window; try 'hangar --headless --autoplay'\n";
   return kUsageError;
 }
