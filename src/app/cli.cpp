@@ -42,9 +42,10 @@ struct Parsed {
   std::vector<int> scenes;
   std::string profile, content = HANGAR_CONTENT_DIR, script, screenshot;
   uint32_t seed = 1;
-  double seconds = 0;
+  double seconds = 0, at = 0;
   int fps = 60;
   const CLI::Option* secondsGiven = nullptr;
+  const CLI::Option* atGiven = nullptr;
 };
 
 struct PrefsParsed {
@@ -94,10 +95,15 @@ void AddMainOptions(CLI::App& app, Parsed& p) {
 
   app.add_flag("--fullscreen", p.fullScreen, "window: start full screen")->excludes(headless);
   app.add_flag("--mute", p.mute, "window: no sound")->excludes(headless);
-  app.add_option("--screenshot", p.screenshot,
-                 "render each scene's first 3 s (or --seconds T, played with --autoplay) to PNG files in DIR")
-      ->type_name("DIR")
-      ->excludes(headless);
+  CLI::Option* screenshot =
+      app.add_option("--screenshot", p.screenshot,
+                     "render each scene to a PNG file in DIR once it has settled (or at --at T; played with --autoplay)")
+          ->type_name("DIR")
+          ->excludes(headless);
+  p.atGiven = app.add_option("--at", p.at, "with --screenshot: take each picture at T seconds of game time")
+                  ->type_name("T")
+                  ->check(kSeconds)
+                  ->needs(screenshot);
 }
 
 void AddPrefsCommands(CLI::App& prefs, PrefsParsed& p) {
@@ -162,7 +168,8 @@ Command MakeMainCommand(const Parsed& p, std::ostream& err) {
     // Screenshots keep to a temporary profile unless one is given: they must not touch the player's progress.
     options.screenshotDir = p.screenshot;
     options.screenshotScenes = p.scenes;
-    if (p.secondsGiven->count() > 0) options.screenshotSeconds = p.seconds;
+    if (p.secondsGiven->count() > 0) options.screenshotAt = p.seconds;
+    if (p.atGiven->count() > 0) options.screenshotAt = p.at;
     options.screenshotAutoplay = p.autoplay;
   } else {
     if (p.secondsGiven->count() > 0 || p.autoplay) {

@@ -10,6 +10,7 @@ namespace {
 
 constexpr double kStartFade = 0.005;   // seconds a voice takes to come in (no click at a loop's start)
 constexpr double kStopFade = 0.01;     // seconds a stopped voice takes to fall silent
+constexpr double kEndFade = 0.005;     // seconds over which a one-shot's last samples fade (no click at its end)
 
 // The sound event's object name: the text less its last word.
 std::string SourceName(const std::string& text, std::string_view word) {
@@ -73,7 +74,7 @@ void SoundMixer::Sync(const World& world) {
 void SoundMixer::Mix(float* out, int frames) {
   std::fill(out, out + frames, 0.0f);
   const float fadeStep = static_cast<float>(1 / (kStopFade * sampleRate_));
-  const double startFade = kStartFade * sampleRate_;
+  const double startFade = kStartFade * sampleRate_, endFade = kEndFade * sampleRate_;
   for (Voice& voice : voices_) {
     const std::vector<float>& samples = *voice.samples;
     const float audible = (voice.music ? musicMuted_ : soundsMuted_) ? 0.0f : 1.0f;
@@ -87,8 +88,10 @@ void SoundMixer::Mix(float* out, int frames) {
         voice.wrapped = true;
       }
       const double sofar = static_cast<double>(voice.position);
-      const float in = !voice.wrapped && sofar < startFade ? static_cast<float>((sofar + 1) / startFade) : 1.0f;
-      out[i] += samples[voice.position++] * voice.gain * audible * in;
+      const double left = static_cast<double>(samples.size() - voice.position);
+      float edge = !voice.wrapped && sofar < startFade ? static_cast<float>((sofar + 1) / startFade) : 1.0f;
+      if (!voice.loop && left < endFade) edge = std::min(edge, static_cast<float>(left / endFade));
+      out[i] += samples[voice.position++] * voice.gain * audible * edge;
       if (voice.fading) voice.gain -= fadeStep;
     }
   }
