@@ -22,6 +22,7 @@ TEST(Window, NotBuilt) { GTEST_SKIP() << "this build has no SDL2 window"; }
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,7 +40,10 @@ TEST(Window, NotBuilt) { GTEST_SKIP() << "this build has no SDL2 window"; }
 #include "window/png.h"
 #include "window/pointers.h"
 #include "window/view.h"
+#include "shell/parents_corner.h"
+#include "support/game_harness.h"
 #include "platform/ad_sdk.h"
+#include "platform/prefs.h"
 #include "platform/world.h"
 
 extern char** environ;
@@ -862,7 +866,7 @@ class WindowEndToEnd : public WindowProgram {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  void StartWindow(int scene) {
+  void StartWindow(int scene, const std::string& audioDriver = "dummy") {
     // In sanitizer builds the window's process ends with what the X and D-Bus libraries that SDL loads
     // (and unloads) keep to the end, which cannot be told apart from a leak of ours there. The
     // drawing tests above run the window's own code under the leak checker instead.
@@ -870,7 +874,8 @@ class WindowEndToEnd : public WindowProgram {
     window_ = std::make_unique<Child>(
         std::vector<std::string>{HANGAR_BINARY, "--scene", std::to_string(scene), "--profile", Path("profile").string()},
         std::vector<std::string>{
-            "DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "HANGAR_TRACE_FILE=" + Path("trace.txt").string(),
+            "DISPLAY=" + display_, "SDL_AUDIODRIVER=" + audioDriver, "SDL_DISKAUDIOFILE=" + Path("audio.raw").string(),
+            "HANGAR_TRACE_FILE=" + Path("trace.txt").string(),
             "ASAN_OPTIONS=" + std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0"},
         Path("window"));
     ASSERT_TRUE(window_->started());
@@ -997,6 +1002,86 @@ TEST_F(WindowEndToEnd, TheBackKeyOpensTheExitDialogAndYesQuits) {
   EXPECT_EQ(window_->Wait(kPatience), 0) << "the window closes when the game quits\n"
                                          << Joined(ReadLines(Path("window.err")));
   EXPECT_NE(Joined(*trace).find(" input back"), std::string::npos);
+}
+
+// The mixer's output as the disk audio driver wrote it: mono floats.
+std::vector<float> AudioWritten(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  return samples;
+}
+
+float Loudest(const std::vector<float>& samples, size_t from, size_t to) {
+  float loudest = 0;
+  for (size_t i = from; i < std::min(to, samples.size()); ++i) loudest = std::max(loudest, std::fabs(samples[i]));
+  return loudest;
+}
+
+TEST_F(WindowEndToEnd, AClickOnPlayIsHeardAsTheMenuLeaves) {
+  {
+    PrefStore prefs(Path("profile"), [](const std::string&) {});
+    ASSERT_TRUE(prefs.SetInt("ParentMusic", 0));   // the music off: only the button's sound is heard
+  }
+  ASSERT_NO_FATAL_FAILURE(StartWindow(2, "disk"));
+  const Vec2 play{-0.78f, -1.98f};
+  size_t beforeTap = 0;
+  const auto trace = Until(" load 1", [&] {
+    beforeTap = AudioWritten(Path("audio.raw")).size();
+    Tap(ScreenPoint(play));
+  });
+  ASSERT_TRUE(trace) << Joined(ReadLines(Path("trace.txt"))) << Joined(ReadLines(Path("window.err")));
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  const std::vector<float> heard = AudioWritten(Path("audio.raw"));
+  ASSERT_GT(heard.size(), beforeTap) << "the disk audio driver writes the mixer's output";
+  EXPECT_EQ(Loudest(heard, 0, beforeTap), 0.0f) << "with the music off the menu is silent before the tap";
+  EXPECT_GT(Loudest(heard, beforeTap, heard.size()), 0.05f) << "the tap's sound plays on into the next scene";
+}
+
+TEST_F(WindowEndToEnd, EscapeInTheMoldingStationReturnsToTheLevelSelect) {
+  ASSERT_NO_FATAL_FAILURE(StartWindow(4));
+  const auto trace = Until(" load 3", [&] { X({"xdotool", "key", "Escape"}); });
+  ASSERT_TRUE(trace) << Joined(ReadLines(Path("trace.txt"))) << Joined(ReadLines(Path("window.err")));
+  EXPECT_EQ(Joined(*trace).find(" pref "), std::string::npos) << "no lock is written";
+}
+
+// The gate's first question in a menu started on its own with the default seed:
+// nothing in the menu draws from the random source before it.
+int FirstGateAnswer() {
+  GameHarness game;
+  game.LoadScene(2);
+  game.RunSeconds(0.1);
+  ParentsCorner& corner = *game.world().Find("parentsCorner")->Get<ParentsCorner>();
+  corner.Ask(ParentsCorner::kCorner);
+  return corner.answer();
+}
+
+TEST_F(WindowEndToEnd, TheParentsCornerOpensOnlyThroughTheGateAndMutingSilencesTheMixer) {
+  const int answer = FirstGateAnswer();
+  ASSERT_NO_FATAL_FAILURE(StartWindow(2, "disk"));
+  const Vec2 parents{-7.3f, -4.35f}, music{2.2f, 2.0f}, sounds{2.2f, 0.9f};
+  // The corner's toggles do nothing while the corner is shut.
+  for (int i = 0; i < 3; ++i) Tap(ScreenPoint(music));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(Joined(ReadLines(Path("trace.txt"))).find("ParentMusic"), std::string::npos);
+  ASSERT_TRUE(Until(" sound parents play", [&] { Tap(ScreenPoint(parents)); }));
+  for (char digit : std::to_string(answer)) {
+    const int key = digit == '0' ? 9 : digit - '1';   // keys 1..5 above, 6..9 and 0 below
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    Tap(ScreenPoint({-3.4f + 1.7f * static_cast<float>(key % 5), key < 5 ? -1.15f : -2.55f}));
+  }
+  const std::vector<float> musicOn = AudioWritten(Path("audio.raw"));
+  EXPECT_GT(Loudest(musicOn, 0, musicOn.size()), 0.02f) << "the music plays";
+  ASSERT_TRUE(Until(" pref ParentMusic 0", [&] { Tap(ScreenPoint(music)); }))
+      << Joined(ReadLines(Path("trace.txt"))) << Joined(ReadLines(Path("window.err")));
+  ASSERT_TRUE(Until(" pref ParentSounds 0", [&] { Tap(ScreenPoint(sounds)); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const size_t muted = AudioWritten(Path("audio.raw")).size();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  const std::vector<float> after = AudioWritten(Path("audio.raw"));
+  ASSERT_GT(after.size(), muted);
+  EXPECT_EQ(Loudest(after, muted, after.size()), 0.0f) << "music and sounds off: the mixer is silent";
 }
 
 }  // namespace
