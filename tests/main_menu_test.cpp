@@ -13,7 +13,7 @@
 #include "platform/world.h"
 #include "shell/game_manager.h"
 #include "shell/mob_ads_network.h"
-#include "shell/parents_corner.h"
+#include "shell/parental_gate.h"
 #include "support/game_harness.h"
 
 namespace hangar {
@@ -293,7 +293,7 @@ TEST(MainMenuButtons, RateOpensTheStorePageThroughTheParentalGate) {
   menu.Tap("rate");
   const std::string page = "https://store.example/apps/details?id=com.example.littlehangar";
   EXPECT_EQ(menu.events().Count(EventKind::Url, page), 0u);
-  const int answer = menu.world().Find("parentsCorner")->Get<ParentsCorner>()->answer();
+  const int answer = menu.world().Find("parentalGate")->Get<ParentalGate>()->answer();
   for (char digit : std::to_string(answer)) {
     menu.Tap(std::string("key") + digit);
     menu.RunSeconds(0.5);   // past the key's re-arm time

@@ -10,7 +10,7 @@
 #include "shell/game_manager.h"
 #include "shell/main_menu.h"
 #include "shell/parent_settings.h"
-#include "shell/parents_corner.h"
+#include "shell/parental_gate.h"
 #include "support/game_harness.h"
 
 namespace hangar {
@@ -37,13 +37,13 @@ class Corner : public GameHarness {
     finger().RunSeconds(kTapSettles);
   }
   bool Active(const std::string& name) { return world().Find(name)->ActiveInHierarchy(); }
-  ParentsCorner& corner() { return *world().Find("parentsCorner")->Get<ParentsCorner>(); }
+  ParentalGate& gate() { return *world().Find("parentalGate")->Get<ParentalGate>(); }
   mainmenu& menu() { return *world().Find("mainmenu")->Get<mainmenu>(); }
   // Types a two-digit number on the gate's keypad.
   void Type(int number) {
     for (char digit : std::to_string(number)) Tap(std::string("key") + digit);
   }
-  void PassGate() { Type(corner().answer()); }
+  void PassGate() { Type(gate().answer()); }
   std::string Frame(const std::string& name) {
     const Sprite& sprite = *world().Find(name)->sprite();
     return sprite.art->frameNames[static_cast<size_t>(sprite.frame)];
@@ -57,9 +57,9 @@ TEST(ParentsCornerGate, AsksASumInWordsWithATwoDigitAnswerAndHoldsOffTheMenu) {
   game.Tap("parents");
   ASSERT_TRUE(game.Active("gate"));
   EXPECT_FALSE(game.Active("corner"));
-  EXPECT_THAT(game.corner().question(), ::testing::MatchesRegex("[a-z]+ plus [a-z]+"));
-  EXPECT_GE(game.corner().answer(), 10);
-  EXPECT_LE(game.corner().answer(), 18);
+  EXPECT_THAT(game.gate().question(), ::testing::MatchesRegex("[a-z]+ plus [a-z]+"));
+  EXPECT_GE(game.gate().answer(), 10);
+  EXPECT_LE(game.gate().answer(), 18);
   EXPECT_FALSE(game.menu().check) << "the back key waits while the gate is open";
   game.Tap("play");
   EXPECT_EQ(game.world().sceneIndex(), 2) << "the gate's shade takes the taps meant for the menu";
@@ -76,7 +76,7 @@ TEST(ParentsCornerGate, AWrongAnswerClosesItAndAChildsRandomTapsDoNotPass) {
   int opened = 0;
   for (int attempt = 0; attempt < 12; ++attempt) {
     game.Tap("parents");
-    const int wrong = game.corner().answer() == 11 ? 12 : 11;
+    const int wrong = game.gate().answer() == 11 ? 12 : 11;
     game.Type(wrong);
     EXPECT_FALSE(game.Active("gate"));
     opened += game.Active("corner");

@@ -40,7 +40,7 @@ TEST(Window, NotBuilt) { GTEST_SKIP() << "this build has no SDL2 window"; }
 #include "window/png.h"
 #include "window/pointers.h"
 #include "window/view.h"
-#include "shell/parents_corner.h"
+#include "shell/parental_gate.h"
 #include "support/game_harness.h"
 #include "platform/ad_sdk.h"
 #include "platform/prefs.h"
@@ -1052,9 +1052,9 @@ int FirstGateAnswer() {
   GameHarness game;
   game.LoadScene(2);
   game.RunSeconds(0.1);
-  ParentsCorner& corner = *game.world().Find("parentsCorner")->Get<ParentsCorner>();
-  corner.Ask(ParentsCorner::kCorner);
-  return corner.answer();
+  ParentalGate& gate = *game.world().Find("parentalGate")->Get<ParentalGate>();
+  gate.Ask(ParentalGate::kCorner);
+  return gate.answer();
 }
 
 TEST_F(WindowEndToEnd, TheParentsCornerOpensOnlyThroughTheGateAndMutingSilencesTheMixer) {
