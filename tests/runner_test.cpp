@@ -297,6 +297,9 @@ TEST_F(RunnerTest, BadCommandLinesExitTwoNamingTheFault) {
       {{"--headless", "prefs", "list"}, "--headless"},
       {{"prefs"}, "subcommand"},
       {{"prefs", "get"}, "KEY"},
+      {{"--at", "2"}, "--screenshot"},
+      {{"sounds"}, "DIR"},
+      {{"--headless", "sounds", "x"}, "--headless"},
   };
   for (const Refusal& c : cases) {
     const Outcome run = Hangar(c.args);
@@ -311,7 +314,7 @@ TEST_F(RunnerTest, HelpListsEveryOptionAndSubcommand) {
   EXPECT_EQ(run.exitCode, 0);
   for (const char* word : {"--headless", "--scene", "--profile", "--seed", "--online", "--offline", "--seconds",
                            "--fps", "--autoplay", "--script", "--trace", "--content", "--fullscreen", "--mute",
-                           "--screenshot", "prefs", "lint", "at T drag"})
+                           "--screenshot", "--at", "prefs", "lint", "sounds", "at T drag"})
     EXPECT_THAT(run.out, HasSubstr(word));
 }
 

@@ -19,6 +19,7 @@ TEST(Window, NotBuilt) { GTEST_SKIP() << "this build has no SDL2 window"; }
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -811,6 +812,32 @@ TEST_F(WindowProgram, ScreenshotsArePicturesOfEachSceneAsked) {
   Child missing({HANGAR_BINARY, "--screenshot", Path("shots").string(), "--scene", "999"}, {}, Path("missing"));
   EXPECT_EQ(missing.Wait(120), 2);
   EXPECT_NE(Joined(ReadLines(Path("missing.err"))).find("no scene file for build index 999"), std::string::npos);
+}
+
+// The RGBA pixel at (x, y) of a PNG file.
+std::array<uint8_t, 4> PixelOf(const fs::path& file, int x, int y) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+  const size_t at = (static_cast<size_t>(y) * image.width + static_cast<size_t>(x)) * 4;
+  return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
+}
+
+TEST_F(WindowProgram, APictureWaitsForTheSceneToSettleOrIsTakenAtTheTimeAsked) {
+  Child settled({HANGAR_BINARY, "--screenshot", Path("settled").string(), "--scene", "2"}, {}, Path("settled"));
+  Child early({HANGAR_BINARY, "--screenshot", Path("early").string(), "--scene", "2", "--at", "0.5"}, {}, Path("early"));
+  ASSERT_EQ(settled.Wait(120), 0);
+  ASSERT_EQ(early.Wait(120), 0);
+  // The green ring of the play button below its centre where it comes to rest (-0.78, -1.98): in the
+  // settled menu it is there; half a second in, the floor.
+  const int x = static_cast<int>((-0.78 + 80.0 / 9) / (160.0 / 9) * 1280), y = static_cast<int>((5 + 2.73) / 10 * 720);
+  const std::array<uint8_t, 4> there = PixelOf(Path("settled") / "scene-2.png", x, y);
+  const std::array<uint8_t, 4> notYet = PixelOf(Path("early") / "scene-2.png", x, y);
+  EXPECT_GT(there[1], there[0] + 60) << "green: the play button";
+  EXPECT_LT(notYet[1], notYet[0] + 30) << "the floor: the button has not come in";
 }
 
 // The real window on a private X server, driven by xdotool as a player would.
