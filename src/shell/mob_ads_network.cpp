@@ -56,18 +56,18 @@ void Call(const std::function<void()>& callback) {
   running();
 }
 
-// How an ad's load ended, when it did not load.
-enum class LoadEnd { Failed, Closed };
+// How an interstitial ended: its load failed, or it was shown and closed.
+enum class InterstitialEnd { LoadFailed, Closed };
 
 // The end of an interstitial that failed to load or was closed, while its
 // owner is live: the line is logged, the ad's handlers go and the next
 // interstitial loads (after a failure, as the back-off says).
-void ReplaceInterstitial(Owner owner, ads::Interstitial& ad, LoadEnd end, const std::string& line) {
+void ReplaceInterstitial(Owner owner, ads::Interstitial& ad, InterstitialEnd end, const std::string& line) {
   MobAdsNetwork* service = owner.Get();
   if (!service) return;
   service->world().Log(line);
   Unregister(ad);
-  if (end == LoadEnd::Failed) {
+  if (end == InterstitialEnd::LoadFailed) {
     service->RetryAfterFailure(MobAdsNetwork::Kind::Interstitial);
   } else {
     service->LoadInterstitial();
@@ -276,11 +276,11 @@ void MobAdsNetwork::RegisterInterstitialHandlers(ads::Interstitial& ad) {
   ad.onLeftApplication = LogLine(owner, "HandleInterstitialLeftApplication event received");
   // `ad` outlives its handlers: they are its own members, and a destroyed ad gets no callbacks.
   ad.onFailedToLoad = [owner, &ad](const std::string& message) {
-    ReplaceInterstitial(owner, ad, LoadEnd::Failed,
+    ReplaceInterstitial(owner, ad, InterstitialEnd::LoadFailed,
                         "HandleInterstitialFailedToLoad event received with message: " + message);
   };
   ad.onClosed = [owner, &ad] {
-    ReplaceInterstitial(owner, ad, LoadEnd::Closed, "HandleInterstitialClosed event received");
+    ReplaceInterstitial(owner, ad, InterstitialEnd::Closed, "HandleInterstitialClosed event received");
   };
 }
 
