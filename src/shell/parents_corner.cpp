@@ -37,15 +37,16 @@ void ParentsCorner::ShowToggles() {
   ShowFrame(FindQuiet("fullToggle"), settings.fullScreen ? "on" : "off");
 }
 
-void ParentsCorner::Toggle(std::string_view key, bool fallback) {
-  const bool on = world().prefs() ? world().prefs()->GetInt(key, fallback ? 1 : 0) != 0 : fallback;
+void ParentsCorner::Toggle(std::string_view key, bool on) {
   SetPref(key, on ? 0 : 1);
   ShowToggles();
 }
 
-void ParentsCorner::Music() { Toggle(ParentSettings::kMusicKey, ParentSettings{}.music); }
-void ParentsCorner::Sounds() { Toggle(ParentSettings::kSoundsKey, ParentSettings{}.sounds); }
-void ParentsCorner::FullScreen() { Toggle(ParentSettings::kFullScreenKey, ParentSettings{}.fullScreen); }
+void ParentsCorner::Music() { Toggle(ParentSettings::kMusicKey, ParentSettings::Read(world().prefs()).music); }
+void ParentsCorner::Sounds() { Toggle(ParentSettings::kSoundsKey, ParentSettings::Read(world().prefs()).sounds); }
+void ParentsCorner::FullScreen() {
+  Toggle(ParentSettings::kFullScreenKey, ParentSettings::Read(world().prefs()).fullScreen);
+}
 
 void ParentsCorner::OpenAll() {
   confirming_ = Confirming::OpenAll;

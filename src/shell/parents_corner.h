@@ -30,7 +30,8 @@ class ParentsCorner : public Script {
 
  private:
   void ShowToggles();
-  void Toggle(std::string_view key, bool fallback);
+  // Turns off what is on, and on what is off.
+  void Toggle(std::string_view key, bool on);
 
   enum class Confirming { Nothing, OpenAll, StartOver } confirming_ = Confirming::Nothing;
 };
