@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 
@@ -75,7 +74,7 @@ class Window {
   std::set<int> pointersOnAds_;   // pressed on an ad: their moves and release are the ad's
   bool cursorShown_ = true;
   bool fullScreen_ = false;
-  std::optional<bool> fullScreenKey_;   // the key's value when last looked at
+  bool fullScreenKey_ = false;   // the parents' full-screen choice when last looked at
 };
 
 Window::~Window() {
@@ -95,7 +94,7 @@ bool Window::Open() {
   const SDL_Point size = FirstWindowSize();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   fullScreenKey_ = ParentSettings::Read(&context_.prefs()).fullScreen;
-  fullScreen_ = options_.fullScreen || *fullScreenKey_;
+  fullScreen_ = options_.fullScreen || fullScreenKey_;
   if (fullScreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Little Hangar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
   if (!window_) {
