@@ -17,6 +17,7 @@
 #include "platform/script.h"
 #include "platform/world.h"
 #include "shell/game_manager.h"
+#include "shell/parental_gate.h"
 #include "support/auto_play.h"
 #include "support/game_content.h"
 #include "support/game_harness.h"
@@ -165,6 +166,12 @@ TEST_F(Finale, ButtonsDoNotReactBeforeTheFlightEnds) {
   ASSERT_TRUE(game_.RunUntil([this] { return ButtonsWork(); }, 1));
   game_.finger().Tap(game_.TouchPoint("rateUs"));
   game_.RunSeconds(1);
+  EXPECT_THAT(game_.events().Texts(EventKind::Url), IsEmpty()) << "the store page is behind the parental gate";
+  const int answer = game_.world().Find("parentalGate")->Get<ParentalGate>()->answer();
+  for (char digit : std::to_string(answer)) {
+    game_.finger().Tap(game_.TouchPoint(std::string("key") + digit));
+    game_.RunSeconds(0.5);
+  }
   EXPECT_THAT(game_.events().Texts(EventKind::Url), ::testing::ElementsAre(StoreAddress()));
   EXPECT_EQ(game_.world().sceneIndex(), kFinale);
   EXPECT_NE(game_.world().Find("zandor1"), nullptr);

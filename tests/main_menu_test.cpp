@@ -13,6 +13,7 @@
 #include "platform/world.h"
 #include "shell/game_manager.h"
 #include "shell/mob_ads_network.h"
+#include "shell/parental_gate.h"
 #include "support/game_harness.h"
 
 namespace hangar {
@@ -285,12 +286,19 @@ TEST(MainMenuPrivacyPanel, ItsTextTellsWhatTheGameKeepsAndSends) {
 
 // ---------------------------------------------------------------- play and rate
 
-TEST(MainMenuButtons, RateOpensTheStorePage) {
+TEST(MainMenuButtons, RateOpensTheStorePageThroughTheParentalGate) {
   Menu menu;
   ASSERT_TRUE(menu.ok());
   menu.PastIntro();
   menu.Tap("rate");
-  EXPECT_EQ(menu.events().Count(EventKind::Url, "https://store.example/apps/details?id=com.example.littlehangar"), 1u);
+  const std::string page = "https://store.example/apps/details?id=com.example.littlehangar";
+  EXPECT_EQ(menu.events().Count(EventKind::Url, page), 0u);
+  const int answer = menu.world().Find("parentalGate")->Get<ParentalGate>()->answer();
+  for (char digit : std::to_string(answer)) {
+    menu.Tap(std::string("key") + digit);
+    menu.RunSeconds(0.5);   // past the key's re-arm time
+  }
+  EXPECT_EQ(menu.events().Count(EventKind::Url, page), 1u);
 }
 
 TEST(MainMenuButtons, PlayGoesThroughTheLoadingSceneToTheLevelSelect) {

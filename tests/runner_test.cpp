@@ -305,6 +305,9 @@ TEST_F(RunnerTest, BadCommandLinesExitTwoNamingTheFault) {
       {{"--headless", "prefs", "list"}, "--headless"},
       {{"prefs"}, "subcommand"},
       {{"prefs", "get"}, "KEY"},
+      {{"--at", "2"}, "--screenshot"},
+      {{"sounds"}, "DIR"},
+      {{"--headless", "sounds", "x"}, "--headless"},
       // An empty path must not fall back to the player's own data folder.
       {{"prefs", "--profile", "", "reset"}, "--profile"},
       {{"--headless", "--profile", ""}, "--profile"},
@@ -351,7 +354,7 @@ TEST_F(RunnerTest, HelpListsEveryOptionAndSubcommand) {
   EXPECT_EQ(run.exitCode, 0);
   for (const char* word : {"--headless", "--scene", "--profile", "--seed", "--online", "--offline", "--seconds",
                            "--fps", "--autoplay", "--script", "--trace", "--content", "--fullscreen", "--mute",
-                           "--screenshot", "prefs", "lint", "at T drag"})
+                           "--screenshot", "--at", "prefs", "lint", "sounds", "at T drag"})
     EXPECT_THAT(run.out, HasSubstr(word));
 }
 
@@ -367,8 +370,8 @@ TEST_F(RunnerTest, DumpShowsButtonColliderSoundFillParentAndArt) {
                                  "order=15 active=1 button=0 collider=0 fill=1 art=up\n"));
   EXPECT_THAT(run.out, HasSubstr("dump tasksound world=0,0,0 local=0,0,0 rot=0,0,0 scale=1,1,1 color=1,1,1,1 "
                                  "order=0 active=1 playing=0\n"));
-  EXPECT_THAT(run.out, HasSubstr("dump piece1 world=-8.33,-7.1,0 local=0,0.5,0 rot=0,0,0 scale=1,1,1 "
-                                 "color=1,1,1,1 order=11 active=1 parent=balti1 fill=1 art=hot\n"));
+  EXPECT_THAT(run.out, HasSubstr("dump piece1 world=-5.963,-6.95,0 local=2.367,0.65,0 rot=0,0,0 scale=1,1,1 "
+                                 "color=1,1,1,1 order=9 active=1 parent=balti1 fill=1 art=slice1\n"));
 }
 
 // A script's world point reaches the game exactly: the first mould, grabbed at

@@ -19,9 +19,11 @@ TEST(Window, NotBuilt) { GTEST_SKIP() << "this build has no SDL2 window"; }
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,7 +41,10 @@ TEST(Window, NotBuilt) { GTEST_SKIP() << "this build has no SDL2 window"; }
 #include "window/png.h"
 #include "window/pointers.h"
 #include "window/view.h"
+#include "shell/parental_gate.h"
+#include "support/game_harness.h"
 #include "platform/ad_sdk.h"
+#include "platform/prefs.h"
 #include "platform/world.h"
 
 extern char** environ;
@@ -473,7 +478,8 @@ class WindowSoundMixer : public ::testing::Test {
   static constexpr int kRate = 1000;
 
   void SetUp() override {
-    world_.SetEventSink([this](double, EventKind kind, const std::string& text) { mixer_.Heard(kind, text); });
+    world_.SetEventSink(
+        [this](double, EventKind kind, const std::string& text) { mixer_.Heard(world_, kind, text); });
   }
   AudioSource& Source(const std::string& name, double length, bool loop) {
     AudioSource& a = world_.CreateObject(name).AddAudio();
@@ -485,9 +491,13 @@ class WindowSoundMixer : public ::testing::Test {
     world_.Frame(dt);
     mixer_.Sync(world_);
   }
-  void Mix(double seconds) {
+  // The loudest sample of the next `seconds` of output.
+  float Mix(double seconds) {
     std::vector<float> out(static_cast<size_t>(seconds * kRate));
     mixer_.Mix(out.data(), static_cast<int>(out.size()));
+    float loudest = 0;
+    for (float s : out) loudest = std::max(loudest, std::fabs(s));
+    return loudest;
   }
 
   World world_;
@@ -526,14 +536,59 @@ TEST_F(WindowSoundMixer, ALoopPlaysUntilItsSourceStopsOrGoes) {
   EXPECT_EQ(mixer_.fadingVoices(), 1u);
 }
 
-TEST_F(WindowSoundMixer, PlayingAgainRestartsTheClip) {
+TEST_F(WindowSoundMixer, PlayingASourceThatPlaysLeavesItPlayingAndAnEndedOneStartsAgain) {
   AudioSource& cheer = Source("cheer", 1, false);
   cheer.Play();
   Frame(0.1);
   cheer.Play();
   Frame(0.1);
+  EXPECT_EQ(mixer_.voices(), 1u);
+  EXPECT_EQ(mixer_.fadingVoices(), 0u);
+  Frame(1);
+  Mix(1.5);
+  cheer.Play();
+  Frame(0.1);
+  EXPECT_EQ(mixer_.voices(), 1u) << "the first voice played out, the second is new";
+  EXPECT_GT(Mix(0.2), 0.1f);
+}
+
+TEST_F(WindowSoundMixer, AOneShotStartedAsItsObjectGoesPlaysToItsEndAndALoopFades) {
+  AudioSource& click = Source("click", 0.3, false);
+  AudioSource& hum = Source("hum", 0.3, true);
+  click.Play();
+  hum.Play();
+  world_.Find("click")->Destroy();
+  world_.Find("hum")->Destroy();
+  Frame(0.1);   // both objects go at the end of the frame that started them
   EXPECT_EQ(mixer_.voices(), 2u);
-  EXPECT_EQ(mixer_.fadingVoices(), 1u);
+  EXPECT_EQ(mixer_.fadingVoices(), 1u) << "the loop has no end of its own";
+  EXPECT_GT(Mix(0.2), 0.1f);
+  Mix(0.2);
+  EXPECT_EQ(mixer_.voices(), 0u);
+}
+
+TEST_F(WindowSoundMixer, MutingSilencesMusicAndSoundsEachWhileTheyRunOn) {
+  AudioSource& music = Source("bgsound", 2, true);
+  music.clip.kind = ClipDescription::Kind::Tune;
+  music.Play();
+  Frame(0.1);
+  EXPECT_GT(Mix(0.5), 0.05f);
+  mixer_.SetMuted(true, false);
+  EXPECT_EQ(Mix(0.5), 0.0f);
+  AudioSource& click = Source("click", 0.3, false);
+  click.clip.kind = ClipDescription::Kind::Click;
+  click.Play();
+  Frame(0.1);
+  EXPECT_GT(Mix(0.1), 0.05f) << "sounds still play";
+  mixer_.SetMuted(true, true);
+  click.Play();
+  Frame(0.5);
+  click.Play();
+  Frame(0.1);
+  EXPECT_EQ(Mix(0.2), 0.0f);
+  EXPECT_EQ(mixer_.voices(), 2u) << "muted voices run on";
+  mixer_.SetMuted(false, false);
+  EXPECT_GT(Mix(0.1), 0.05f) << "the music comes back where it is";
 }
 
 // ---------------------------------------------------------------- pointers
@@ -786,6 +841,32 @@ TEST_F(WindowProgram, TheLargestLabelsAndBurstsTheContentAcceptsAreDrawn) {
     EXPECT_TRUE(SizeOfPng(Path("shots") / name)) << name;
 }
 
+// The RGBA pixel at (x, y) of a PNG file.
+std::array<uint8_t, 4> PixelOf(const fs::path& file, int x, int y) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+  const size_t at = (static_cast<size_t>(y) * image.width + static_cast<size_t>(x)) * 4;
+  return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
+}
+
+TEST_F(WindowProgram, APictureWaitsForTheSceneToSettleOrIsTakenAtTheTimeAsked) {
+  Child settled({HANGAR_BINARY, "--screenshot", Path("settled").string(), "--scene", "2"}, {}, Path("settled"));
+  Child early({HANGAR_BINARY, "--screenshot", Path("early").string(), "--scene", "2", "--at", "0.5"}, {}, Path("early"));
+  ASSERT_EQ(settled.Wait(120), 0);
+  ASSERT_EQ(early.Wait(120), 0);
+  // The green ring of the play button below its centre where it comes to rest (-0.78, -1.98): in the
+  // settled menu it is there; half a second in, the floor.
+  const int x = static_cast<int>((-0.78 + 80.0 / 9) / (160.0 / 9) * 1280), y = static_cast<int>((5 + 2.73) / 10 * 720);
+  const std::array<uint8_t, 4> there = PixelOf(Path("settled") / "scene-2.png", x, y);
+  const std::array<uint8_t, 4> notYet = PixelOf(Path("early") / "scene-2.png", x, y);
+  EXPECT_GT(there[1], there[0] + 60) << "green: the play button";
+  EXPECT_LT(notYet[1], notYet[0] + 30) << "the floor: the button has not come in";
+}
+
 // The real window on a private X server, driven by xdotool as a player would.
 class WindowEndToEnd : public WindowProgram {
  protected:
@@ -839,7 +920,7 @@ class WindowEndToEnd : public WindowProgram {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  void StartWindow(int scene) {
+  void StartWindow(int scene, const std::string& audioDriver = "dummy") {
     // In sanitizer builds the window's process ends with what the X and D-Bus libraries that SDL loads
     // (and unloads) keep to the end, which cannot be told apart from a leak of ours there. The
     // drawing tests above run the window's own code under the leak checker instead.
@@ -847,7 +928,8 @@ class WindowEndToEnd : public WindowProgram {
     window_ = std::make_unique<Child>(
         std::vector<std::string>{HANGAR_BINARY, "--scene", std::to_string(scene), "--profile", Path("profile").string()},
         std::vector<std::string>{
-            "DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "HANGAR_TRACE_FILE=" + Path("trace.txt").string(),
+            "DISPLAY=" + display_, "SDL_AUDIODRIVER=" + audioDriver, "SDL_DISKAUDIOFILE=" + Path("audio.raw").string(),
+            "HANGAR_TRACE_FILE=" + Path("trace.txt").string(),
             "ASAN_OPTIONS=" + std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0"},
         Path("window"));
     ASSERT_TRUE(window_->started());
@@ -974,6 +1056,86 @@ TEST_F(WindowEndToEnd, TheBackKeyOpensTheExitDialogAndYesQuits) {
   EXPECT_EQ(window_->Wait(kPatience), 0) << "the window closes when the game quits\n"
                                          << Joined(ReadLines(Path("window.err")));
   EXPECT_NE(Joined(*trace).find(" input back"), std::string::npos);
+}
+
+// The mixer's output as the disk audio driver wrote it: mono floats.
+std::vector<float> AudioWritten(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  return samples;
+}
+
+float Loudest(const std::vector<float>& samples, size_t from, size_t to) {
+  float loudest = 0;
+  for (size_t i = from; i < std::min(to, samples.size()); ++i) loudest = std::max(loudest, std::fabs(samples[i]));
+  return loudest;
+}
+
+TEST_F(WindowEndToEnd, AClickOnPlayIsHeardAsTheMenuLeaves) {
+  {
+    PrefStore prefs(Path("profile"), [](const std::string&) {});
+    ASSERT_TRUE(prefs.SetInt("ParentMusic", 0));   // the music off: only the button's sound is heard
+  }
+  ASSERT_NO_FATAL_FAILURE(StartWindow(2, "disk"));
+  const Vec2 play{-0.78f, -1.98f};
+  size_t beforeTap = 0;
+  const auto trace = Until(" load 1", [&] {
+    beforeTap = AudioWritten(Path("audio.raw")).size();
+    Tap(ScreenPoint(play));
+  });
+  ASSERT_TRUE(trace) << Joined(ReadLines(Path("trace.txt"))) << Joined(ReadLines(Path("window.err")));
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  const std::vector<float> heard = AudioWritten(Path("audio.raw"));
+  ASSERT_GT(heard.size(), beforeTap) << "the disk audio driver writes the mixer's output";
+  EXPECT_EQ(Loudest(heard, 0, beforeTap), 0.0f) << "with the music off the menu is silent before the tap";
+  EXPECT_GT(Loudest(heard, beforeTap, heard.size()), 0.05f) << "the tap's sound plays on into the next scene";
+}
+
+TEST_F(WindowEndToEnd, EscapeInTheMoldingStationReturnsToTheLevelSelect) {
+  ASSERT_NO_FATAL_FAILURE(StartWindow(4));
+  const auto trace = Until(" load 3", [&] { X({"xdotool", "key", "Escape"}); });
+  ASSERT_TRUE(trace) << Joined(ReadLines(Path("trace.txt"))) << Joined(ReadLines(Path("window.err")));
+  EXPECT_EQ(Joined(*trace).find(" pref "), std::string::npos) << "no lock is written";
+}
+
+// The gate's first question in a menu started on its own with the default seed:
+// nothing in the menu draws from the random source before it.
+int FirstGateAnswer() {
+  GameHarness game;
+  game.LoadScene(2);
+  game.RunSeconds(0.1);
+  ParentalGate& gate = *game.world().Find("parentalGate")->Get<ParentalGate>();
+  gate.Ask(ParentalGate::kCorner);
+  return gate.answer();
+}
+
+TEST_F(WindowEndToEnd, TheParentsCornerOpensOnlyThroughTheGateAndMutingSilencesTheMixer) {
+  const int answer = FirstGateAnswer();
+  ASSERT_NO_FATAL_FAILURE(StartWindow(2, "disk"));
+  const Vec2 parents{-7.3f, -4.35f}, music{2.2f, 2.0f}, sounds{2.2f, 0.9f};
+  // The corner's toggles do nothing while the corner is shut.
+  for (int i = 0; i < 3; ++i) Tap(ScreenPoint(music));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(Joined(ReadLines(Path("trace.txt"))).find("ParentMusic"), std::string::npos);
+  ASSERT_TRUE(Until(" sound parents play", [&] { Tap(ScreenPoint(parents)); }));
+  for (char digit : std::to_string(answer)) {
+    const int key = digit == '0' ? 9 : digit - '1';   // keys 1..5 above, 6..9 and 0 below
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    Tap(ScreenPoint({-3.4f + 1.7f * static_cast<float>(key % 5), key < 5 ? -1.15f : -2.55f}));
+  }
+  const std::vector<float> musicOn = AudioWritten(Path("audio.raw"));
+  EXPECT_GT(Loudest(musicOn, 0, musicOn.size()), 0.02f) << "the music plays";
+  ASSERT_TRUE(Until(" pref ParentMusic 0", [&] { Tap(ScreenPoint(music)); }))
+      << Joined(ReadLines(Path("trace.txt"))) << Joined(ReadLines(Path("window.err")));
+  ASSERT_TRUE(Until(" pref ParentSounds 0", [&] { Tap(ScreenPoint(sounds)); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const size_t muted = AudioWritten(Path("audio.raw")).size();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  const std::vector<float> after = AudioWritten(Path("audio.raw"));
+  ASSERT_GT(after.size(), muted);
+  EXPECT_EQ(Loudest(after, muted, after.size()), 0.0f) << "music and sounds off: the mixer is silent";
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 namespace hangar::app {
 namespace {
 
+// Where a player goes on from a scene that cannot be loaded.
+constexpr int kMainMenu = 2, kLevelSelect = 3;
+
 struct NumberSetting {
   std::string_view key;
   double low, high;
@@ -86,10 +89,13 @@ std::variant<std::unique_ptr<AppContext>, std::vector<std::string>> AppContext::
   world.SetAds(c.ads_.get());
   world.device().reachability = options.online ? Reachability::LocalNetwork : Reachability::None;
 
-  // A load of a build index that the content lacks is a content fault: one line, and an empty scene.
+  // A load of a build index that the content lacks is a content fault: one
+  // line, and the player goes on from the level select (or from the main menu
+  // when the level select is what is missing) instead of an empty scene.
   world.SetSceneLoader([load = MakeSceneLoader(c.library_)](World& w, int buildIndex) {
     if (load(w, buildIndex)) return true;
     w.ContentFault("no scene file for build index " + std::to_string(buildIndex));
+    if (buildIndex != kMainMenu) w.LoadScene(buildIndex == kLevelSelect ? kMainMenu : kLevelSelect);
     return false;
   });
   return context;

@@ -32,6 +32,7 @@ and preference reads are taken at the end of that frame.
 Subcommands:
   hangar prefs [--profile DIR] list | get KEY | set KEY VALUE | reset
   hangar lint [--content DIR]
+  hangar sounds [--content DIR] DIR   every sound of the game as a WAV file in DIR
 
 Exit codes: 0 done; 1 lint faults, a missing preference, or the autoplayer got
 stuck; 2 a usage or content error.)";
@@ -42,9 +43,10 @@ struct Parsed {
   std::vector<int> scenes;
   std::string profile, content = HANGAR_CONTENT_DIR, script, screenshot;
   uint32_t seed = 1;
-  double seconds = 0;
+  double seconds = 0, at = 0;
   int fps = 60;
   const CLI::Option* secondsGiven = nullptr;
+  const CLI::Option* atGiven = nullptr;
 };
 
 struct PrefsParsed {
@@ -117,11 +119,16 @@ void AddMainOptions(CLI::App& app, Parsed& p) {
 
   app.add_flag("--fullscreen", p.fullScreen, "window: start full screen")->excludes(headless);
   app.add_flag("--mute", p.mute, "window: no sound")->excludes(headless);
-  app.add_option("--screenshot", p.screenshot,
-                 "render each scene's first 3 s (or --seconds T, played with --autoplay) to PNG files in DIR")
-      ->type_name("DIR")
-      ->check(kPath)
-      ->excludes(headless);
+  CLI::Option* screenshot =
+      app.add_option("--screenshot", p.screenshot,
+                     "render each scene to a PNG file in DIR once it has settled (or at --at T; played with --autoplay)")
+          ->type_name("DIR")
+          ->check(kPath)
+          ->excludes(headless);
+  p.atGiven = app.add_option("--at", p.at, "with --screenshot: take each picture at T seconds of game time")
+                  ->type_name("T")
+                  ->check(kSeconds)
+                  ->needs(screenshot);
 }
 
 void AddPrefsCommands(CLI::App& prefs, PrefsParsed& p) {
@@ -188,7 +195,8 @@ Command MakeMainCommand(const Parsed& p, std::ostream& err) {
     // Screenshots keep to a temporary profile unless one is given: they must not touch the player's progress.
     options.screenshotDir = p.screenshot;
     options.screenshotScenes = p.scenes;
-    if (p.secondsGiven->count() > 0) options.screenshotSeconds = p.seconds;
+    if (p.secondsGiven->count() > 0) options.screenshotAt = p.seconds;
+    if (p.atGiven->count() > 0) options.screenshotAt = p.at;
     options.screenshotAutoplay = p.autoplay;
   } else {
     if (p.secondsGiven->count() > 0 || p.autoplay) {
@@ -218,6 +226,12 @@ Command ParseCommandLine(int argc, const char* const argv[], std::ostream& out, 
   std::string lintContent = HANGAR_CONTENT_DIR;
   CLI::App* lint = app.add_subcommand("lint", "check every content file");
   lint->add_option("--content", lintContent, "content folder (default: the built-in one)")->type_name("DIR")->check(kPath);
+  std::string soundsContent = HANGAR_CONTENT_DIR, soundsFolder;
+  CLI::App* soundsApp = app.add_subcommand("sounds", "write every sound of the game as a WAV file");
+  soundsApp->add_option("--content", soundsContent, "content folder (default: the built-in one)")
+      ->type_name("DIR")
+      ->check(kPath);
+  soundsApp->add_option("DIR", soundsFolder, "the folder for the WAV files")->required()->check(kPath);
   app.footer(kFooter);   // after the subcommands, which would copy it
 
   try {
@@ -230,12 +244,14 @@ Command ParseCommandLine(int argc, const char* const argv[], std::ostream& out, 
     return kUsageError;
   }
 
-  if (!prefs->parsed() && !lint->parsed()) return MakeMainCommand(parsed, err);
+  if (!prefs->parsed() && !lint->parsed() && !soundsApp->parsed()) return MakeMainCommand(parsed, err);
   if (const std::string given = GivenMainOptions(app); !given.empty()) {
-    err << "hangar: " << given << " cannot be used with '" << (prefs->parsed() ? "prefs" : "lint") << "'\n";
+    const char* sub = prefs->parsed() ? "prefs" : lint->parsed() ? "lint" : "sounds";
+    err << "hangar: " << given << " cannot be used with '" << sub << "'\n";
     return kUsageError;
   }
   if (lint->parsed()) return LintCommand{lintContent};
+  if (soundsApp->parsed()) return SoundsCommand{soundsContent, soundsFolder};
 
   PrefsCommand command;
   command.profile = prefsParsed.profile.empty() ? DefaultProfileFolder() : std::filesystem::path(prefsParsed.profile);
@@ -254,6 +270,7 @@ int RunCommand(const Command& command, std::ostream& out, std::ostream& err) {
   if (const auto* headless = std::get_if<HeadlessOptions>(&command)) return RunHeadless(*headless, out, err);
   if (const auto* prefs = std::get_if<PrefsCommand>(&command)) return RunPrefs(*prefs, out, err);
   if (const auto* lint = std::get_if<LintCommand>(&command)) return RunLint(lint->content, out);
+  if (const auto* sounds = std::get_if<SoundsCommand>(&command)) return RunSounds(*sounds, out, err);
   err << "hangar: this build has no window; try 'hangar --headless --autoplay'\n";
   return kUsageError;
 }

@@ -30,9 +30,10 @@ constexpr double kBlankScreen = 0.05;    // a scene without a camera for this lo
 constexpr float kAboveTheArrow = 0.5f;   // what stands higher than this over a tool arrow's tip is not under it
 constexpr float kAbovePenalty = 100.0f;
 
-// Buttons that lead out of the play: back home, the store page, the privacy panel, the exit dialog.
-constexpr std::array<std::string_view, 6> kLeavesThePlay = {"home", "rate", "PrivacyPolicies",
-                                                            "CloseBtns", "yes", "no"};
+// Buttons that lead out of the play: back home, the store page, the privacy panel, the exit dialog,
+// the parents' corner.
+constexpr std::array<std::string_view, 7> kLeavesThePlay = {"home", "rate", "PrivacyPolicies", "CloseBtns",
+                                                            "yes",  "no",   "parents"};
 // Buttons that move the game on.
 constexpr std::array<std::string_view, 2> kMovesOn = {"play", "next"};
 
@@ -137,7 +138,8 @@ void Player::CheckEnd(World& world) {
   const std::string index = std::to_string(world.sceneIndex());
   if (world.sceneIndex() == kFinale) {
     Finish(world, 0, "reached the finale (build index " + index + ")");
-  } else if (!world.MainCamera() && now - sceneSince_ >= kBlankScreen) {
+  } else if (!world.MainCamera() && (levelInPlay_ || now - sceneSince_ >= kBlankScreen)) {
+    // A level's missing scene shows for one frame only: the game goes on to the level select.
     if (levelInPlay_) {
       Finish(world, 0, "level " + std::to_string(levelInPlay_) + " goes on to build index " + index +
                            ", which has no scene content yet");

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace hangar::app {
 namespace {
 
-constexpr double kLongestClip = 60;                  // seconds
-constexpr double kAttack = 0.005, kRelease = 0.02;   // seconds of fade in and out
-constexpr double kStopFade = 0.01;                   // seconds a stopped voice takes to fall silent
+constexpr double kStartFade = 0.005;   // seconds a voice takes to come in (no click at a loop's start)
+constexpr double kStopFade = 0.01;     // seconds a stopped voice takes to fall silent
+constexpr double kEndFade = 0.005;     // seconds over which a one-shot's last samples fade (no click at its end)
 
 // The sound event's object name: the text less its last word.
 std::string SourceName(const std::string& text, std::string_view word) {
@@ -18,45 +17,6 @@ std::string SourceName(const std::string& text, std::string_view word) {
 }
 
 }  // namespace
-
-std::vector<float> SynthesizeClip(const ClipDescription& clip, int sampleRate) {
-  const double length = std::clamp(clip.length, 0.0, kLongestClip);
-  const size_t n = std::max<size_t>(1, static_cast<size_t>(std::lround(length * sampleRate)));
-  const double attack = std::min(kAttack * sampleRate, n / 4.0), release = std::min(kRelease * sampleRate, n / 4.0);
-  const float volume = std::clamp(clip.volume, 0.0f, 1.0f);
-  std::vector<float> samples(n);
-  double phase = 0;
-  uint32_t noise = 0x2545F491;
-  for (size_t i = 0; i < n; ++i) {
-    double value = 0;
-    switch (clip.kind) {
-      case ClipDescription::Kind::Tone:
-      case ClipDescription::Kind::Chirp: {
-        const double frequency = clip.kind == ClipDescription::Kind::Tone
-                                     ? clip.frequency
-                                     : clip.frequency + (clip.endFrequency - clip.frequency) * static_cast<double>(i) / n;
-        value = std::sin(phase);
-        phase = std::fmod(phase + 2 * std::numbers::pi * frequency / sampleRate, 2 * std::numbers::pi);
-        break;
-      }
-      case ClipDescription::Kind::Noise:
-        noise ^= noise << 13;
-        noise ^= noise >> 17;
-        noise ^= noise << 5;
-        value = static_cast<double>(noise) / 0x7FFFFFFF - 1;
-        break;
-    }
-    const double envelope = std::min({1.0, (static_cast<double>(i) + 1) / attack, static_cast<double>(n - i) / release});
-    samples[i] = static_cast<float>(value * envelope * volume);
-  }
-  return samples;
-}
-
-void SoundMixer::Heard(EventKind kind, const std::string& text) {
-  if (kind != EventKind::Sound) return;
-  if (std::string name = SourceName(text, "play"); !name.empty()) heardPlays_.insert(name);
-  if (std::string name = SourceName(text, "stop"); !name.empty()) heardStops_.insert(name);
-}
 
 SoundMixer::Samples SoundMixer::ClipSamples(const ClipDescription& clip) {
   const ClipKey key{clip.kind, clip.frequency, clip.endFrequency, clip.volume, clip.length};
@@ -79,40 +39,43 @@ size_t SoundMixer::fadingVoices() const {
   return static_cast<size_t>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.fading; }));
 }
 
-void SoundMixer::Sync(World& world) {
-  std::set<ObjectId> present;
-  for (Object* object : world.Objects()) {
-    const AudioSource* source = object->audio();
-    if (!source) continue;
-    const ObjectId id = object->id();
-    present.insert(id);
-    auto seen = seenStarts_.find(id);
-    // A source seen before restarted when its start time moved; a new one plays
-    // when it is playing, or was started and already ended within the frame.
-    const bool started = seen == seenStarts_.end()
-                             ? source->IsPlaying() || heardPlays_.contains(object->name())
-                             : seen->second != source->startedAt();
-    seenStarts_[id] = source->startedAt();
-    if (started) {
-      Fade(id);
-      voices_.push_back({id, ClipSamples(source->clip), 0, source->loop});
-    } else if (Voice* voice = VoiceOf(id)) {
-      // A one-shot plays out in real time even when game time has passed its end; only a stop cuts it.
-      if ((voice->loop && !source->IsPlaying()) || heardStops_.contains(object->name())) voice->fading = true;
-    }
+void SoundMixer::SetMuted(bool music, bool sounds) {
+  musicMuted_ = music;
+  soundsMuted_ = sounds;
+}
+
+void SoundMixer::Heard(const World& world, EventKind kind, const std::string& text) {
+  if (kind != EventKind::Sound) return;
+  if (std::string name = SourceName(text, "stop"); !name.empty()) {
+    if (const Object* object = world.Find(name)) Fade(object->id());
+    return;
   }
-  for (Voice& voice : voices_)
-    if (!present.contains(voice.source)) voice.fading = true;
-  std::erase_if(seenStarts_, [&present](const auto& entry) { return !present.contains(entry.first); });
-  heardPlays_.clear();
-  heardStops_.clear();
+  const std::string name = SourceName(text, "play");
+  const Object* object = name.empty() ? nullptr : world.Find(name);
+  const AudioSource* source = object ? object->audio() : nullptr;
+  if (!source) return;
+  if (const Voice* voice = VoiceOf(object->id()); voice && voice->startedAt == source->startedAt()) return;
+  Fade(object->id());
+  voices_.push_back({object->id(), source->startedAt(), ClipSamples(source->clip), 0, source->loop,
+                     source->clip.kind == ClipDescription::Kind::Tune});
+}
+
+void SoundMixer::Sync(const World& world) {
+  for (Voice& voice : voices_) {
+    if (!voice.loop || voice.fading) continue;
+    const Object* object = world.Get(voice.source);
+    const AudioSource* source = object ? object->audio() : nullptr;
+    if (!source || !source->IsPlaying()) voice.fading = true;
+  }
 }
 
 void SoundMixer::Mix(float* out, int frames) {
   std::fill(out, out + frames, 0.0f);
   const float fadeStep = static_cast<float>(1 / (kStopFade * sampleRate_));
+  const double startFade = kStartFade * sampleRate_, endFade = kEndFade * sampleRate_;
   for (Voice& voice : voices_) {
     const std::vector<float>& samples = *voice.samples;
+    const float audible = (voice.music ? musicMuted_ : soundsMuted_) ? 0.0f : 1.0f;
     for (int i = 0; i < frames && voice.gain > 0; ++i) {
       if (voice.position >= samples.size()) {
         if (!voice.loop) {
@@ -120,8 +83,13 @@ void SoundMixer::Mix(float* out, int frames) {
           break;
         }
         voice.position = 0;
+        voice.wrapped = true;
       }
-      out[i] += samples[voice.position++] * voice.gain;
+      const double sofar = static_cast<double>(voice.position);
+      const double left = static_cast<double>(samples.size() - voice.position);
+      float edge = !voice.wrapped && sofar < startFade ? static_cast<float>((sofar + 1) / startFade) : 1.0f;
+      if (!voice.loop && left < endFade) edge = std::min(edge, static_cast<float>(left / endFade));
+      out[i] += samples[voice.position++] * voice.gain * audible * edge;
       if (voice.fading) voice.gain -= fadeStep;
     }
   }

@@ -1,36 +1,36 @@
 #pragma once
 // The game's sound, free of any device: each audio source's clip is
-// synthesised to PCM once (tone, noise or chirp, with short fades against
-// clicks) and the mixer plays a voice for every source the game starts;
-// looping sources loop until they stop. The mixer follows the sources after
-// each frame (Sync) and is fed the world's sound events, so that a click
-// shorter than a frame is still heard. The window and the browser each hand
-// its output to their own audio device.
+// synthesised to PCM once (sound/synth.h) and the mixer plays a voice for
+// every sound the game starts, taken from the world's sound events as they
+// happen, so that a sound started in the frame that ends its scene is still
+// heard. A one-shot plays to its end whatever becomes of its object; only a
+// stop cuts it. A loop plays until its source stops or goes. Music (the "tune"
+// kind) and the other sounds can each be muted; muted voices run on silently.
+// The window and the browser each hand its output to their own audio device.
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/events.h"
 #include "platform/world.h"
+#include "sound/synth.h"
 
 namespace hangar::app {
 
-// Mono samples at `sampleRate`, the clip's volume applied.
-std::vector<float> SynthesizeClip(const ClipDescription& clip, int sampleRate);
-
-// The voices and their mixing. Where Mix runs on an audio thread, the caller
-// keeps it apart from Sync.
+// The voices and their mixing, free of any device: Sync runs on the main
+// thread, Mix on the audio thread; the caller keeps them apart.
 class SoundMixer {
  public:
   explicit SoundMixer(int sampleRate) : sampleRate_(sampleRate) {}
 
-  // Takes the world's "<name> play" and "<name> stop" sound events until the next Sync.
-  void Heard(EventKind kind, const std::string& text);
-  void Sync(World& world);
+  // A world's "<name> play" or "<name> stop" sound event, as it happens.
+  void Heard(const World& world, EventKind kind, const std::string& text);
+  // After each frame: loops whose source stopped or went fade out.
+  void Sync(const World& world);
   void Mix(float* out, int frames);
+  void SetMuted(bool music, bool sounds);
   size_t voices() const { return voices_.size(); }
   size_t fadingVoices() const;
 
@@ -38,10 +38,13 @@ class SoundMixer {
   using Samples = std::shared_ptr<const std::vector<float>>;
   struct Voice {
     ObjectId source;
+    double startedAt = 0;   // the source's start: a play of a source still playing is the same voice
     Samples samples;
     size_t position = 0;
     bool loop = false;
+    bool music = false;
     bool fading = false;
+    bool wrapped = false;   // a loop past its first pass
     float gain = 1;
   };
   using ClipKey = std::tuple<ClipDescription::Kind, float, float, float, double>;
@@ -53,8 +56,7 @@ class SoundMixer {
   int sampleRate_;
   std::map<ClipKey, Samples> clips_;
   std::vector<Voice> voices_;
-  std::map<ObjectId, double> seenStarts_;   // each source's start time when last looked at
-  std::set<std::string> heardPlays_, heardStops_;
+  bool musicMuted_ = false, soundsMuted_ = false;
 };
 
 }  // namespace hangar::app

@@ -242,6 +242,8 @@ void Sdk::SetPauseWhileFullScreen(bool pause) { core_->pauseWhileFullScreen = pa
 
 void Sdk::SetFullScreenSeconds(double seconds) { core_->settings.fullScreenSeconds = seconds; }
 
+double Sdk::latency() const { return core_->settings.latency; }
+
 void Sdk::Pump(double realNow) { core_->Pump(realNow); }
 
 bool Sdk::GamePaused() const { return core_->overlay && core_->pauseWhileFullScreen; }

@@ -159,6 +159,8 @@ class Sdk {
   void SetPauseWhileFullScreen(bool pause);
   // How long a shown full-screen ad stays before it closes itself; <= 0: until CloseFullScreen().
   void SetFullScreenSeconds(double seconds);
+  // Seconds from a load to its result.
+  double latency() const;
 
   // The engine calls this once per frame with the real time in seconds. Closes a
   // full-screen ad that has shown long enough, then delivers every result that is

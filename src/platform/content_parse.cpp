@@ -308,14 +308,10 @@ class SceneParser {
     if (const Json* v = Reader::Member(*clip, "kind")) {
       std::string kind;
       if (read_.String(*v, "audio.clip.kind", kind)) {
-        if (kind == "tone")
-          c.kind = ClipDescription::Kind::Tone;
-        else if (kind == "noise")
-          c.kind = ClipDescription::Kind::Noise;
-        else if (kind == "chirp")
-          c.kind = ClipDescription::Kind::Chirp;
+        if (auto named = ClipKindNamed(kind))
+          c.kind = *named;
         else
-          read_.Error("audio.clip.kind", "expected \"tone\", \"noise\" or \"chirp\"");
+          read_.Error("audio.clip.kind", "expected one of " + ClipKindNames());
       }
     }
     if (const Json* v = Reader::Member(*clip, "frequency"))

@@ -2,6 +2,8 @@
 // The optional parts a scene object can carry. They are plain data with small
 // operations; components act on them.
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -41,9 +43,9 @@ struct BoxCollider {
   bool enabled = true;
 };
 
-// A synthesised sound; the window's mixer renders it, the engine only times it.
+// A synthesised sound; the front ends render it, the engine only times it.
 struct ClipDescription {
-  enum class Kind { Tone, Noise, Chirp };
+  enum class Kind { Tone, Noise, Chirp, Click, Cheer, Hammer, Machine, Spray, Bell, Locked, Tune };
   Kind kind = Kind::Tone;
   float frequency = 440;                // Hz; start frequency of a chirp
   float endFrequency = 880;             // Hz, chirp only
@@ -51,8 +53,15 @@ struct ClipDescription {
   double length = 0.3;                  // seconds
 };
 
+// The content's names of the clip kinds ("tone", "cheer", ...), and back.
+std::optional<ClipDescription::Kind> ClipKindNamed(std::string_view name);
+std::string_view ClipKindName(ClipDescription::Kind kind);
+// "tone", "noise", ... in the order of the kinds, for messages.
+std::string ClipKindNames();
+
 // Something that plays for a while in game time and is seen in the trace: a
-// sound or a particle burst. Play restarts it.
+// sound or a particle burst. Play restarts a particle burst; a sound that is
+// still playing plays on.
 class Playback {
  public:
   bool loop = false;

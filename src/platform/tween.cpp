@@ -589,6 +589,13 @@ bool TweenSystem::IsTweening(const Object& object) const {
 
 size_t TweenSystem::activeCount() const { return impl_->liveCount; }
 
+size_t TweenSystem::endingCount() const {
+  size_t count = 0;
+  for (const Tween& t : impl_->tweens)
+    count += (t.state == State::Waiting || t.state == State::Running) && !t.paused && t.loop == LoopMode::None;
+  return count;
+}
+
 void TweenSystem::Advance() {
   Impl& impl = *impl_;
   const double now = impl.world.gameTime();

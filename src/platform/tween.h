@@ -89,6 +89,8 @@ class TweenSystem {
   void Stop(const Object& object);
   bool IsTweening(const Object& object) const;
   size_t activeCount() const;
+  // Tweens that will end of themselves: not looping, not paused, not done.
+  size_t endingCount() const;
 
   // Frame phase: advances every tween to the world's game time and fires the
   // on-complete steps of those that finished, each at its own end time.

@@ -28,6 +28,8 @@ class GameManager {
   int32_t BodyCounter = 0;   // paint: chosen body part
   int32_t ColorCounter = 0;  // paint: chosen colour
   std::array<Color, 10> clr = Transparent();   // paint colours; entries 1..9 are used
+  // Level select: bit N is set when level N was open at its last visit; -1 before the first visit of the run.
+  int32_t levelsSeenOpen = -1;
 
  private:
   GameManager() = default;

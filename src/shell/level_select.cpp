@@ -4,6 +4,7 @@
 
 #include "kit/buttons.h"
 #include "shell/app_constants.h"
+#include "shell/game_manager.h"
 #include "shell/mob_ads_network.h"
 
 namespace hangar {
@@ -29,6 +30,20 @@ void levels::Start() {
     if (Pref(LockKey(level)) == 1) SetLevelOpen(level, true);
   for (int level = 1; level <= kLevels; ++level)
     Log("Player Pref Lock " + std::to_string(level) + "  ==  " + std::to_string(Pref(LockKey(level))));
+  CelebrateNewlyOpened();
+}
+
+void levels::CelebrateNewlyOpened() {
+  int32_t open = 0;
+  for (int level = 2; level <= kLevels; ++level)
+    if (Pref(LockKey(level)) == 1) open |= 1 << level;
+  int32_t& seen = GameManager::Instance().levelsSeenOpen;
+  const int32_t news = seen < 0 ? 0 : open & ~seen;
+  seen = open;
+  if (news == 0) return;
+  for (int level = 2; level <= kLevels; ++level)
+    if (news & (1 << level)) PlayParticles(Numbered("sparkle", level));
+  PlaySound("opensound");
 }
 
 void levels::Update() {
@@ -39,6 +54,9 @@ void levels::Update() {
 void levels::HomeCalling() { LoadScene(kSplash); }
 
 HANGAR_CLASS_INFO(levels, .steps = {HANGAR_STEP(levels, HomeCalling)}, .fields = {},
-                  .uses = {{.name = "lock", .first = 2, .last = 8}, {.name = "jindra", .first = 2, .last = 8, .needs = Part::Sprite}});
+                  .uses = {{.name = "lock", .first = 2, .last = 8},
+                           {.name = "jindra", .first = 2, .last = 8, .needs = Part::Sprite},
+                           {.name = "sparkle", .first = 2, .last = 8, .needs = Part::Particles},
+                           {.name = "opensound", .needs = Part::Audio}});
 
 }  // namespace hangar

@@ -4,6 +4,9 @@
 // the button "lockN" (tap button and collider) is switched on or off and the
 // padlock "jindraN" hidden or shown. Any other value leaves both as the scene
 // content holds them. The level buttons themselves call the scene relay.
+//
+// A level that has opened since the player last saw the level select in this
+// run is celebrated: its sparkle "sparkleN" bursts and "opensound" rings.
 #include "platform/script.h"
 
 namespace hangar {
@@ -19,6 +22,7 @@ class levels : public Script {
 
  private:
   void SetLevelOpen(int level, bool open);
+  void CelebrateNewlyOpened();
 };
 
 }  // namespace hangar

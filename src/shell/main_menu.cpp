@@ -24,7 +24,8 @@ void mainmenu::Start() {
   SetButtonEnabled(world(), "rate", false, false);
   PlaySound("bgsound");
   check = true;
-  if (MobAdsNetwork* ads = MobAdsNetwork::Find(*this, true)) {
+  // A menu started on its own (from a test or --scene) has no advertising service.
+  if (MobAdsNetwork* ads = MobAdsNetwork::Find(*this, false)) {
     if (!ads->initialized) ads->InitializeAds();
     ads->showBanner();
   }

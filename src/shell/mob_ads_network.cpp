@@ -56,29 +56,50 @@ void Call(const std::function<void()>& callback) {
   running();
 }
 
+// How an interstitial ended: its load failed, or it was shown and closed.
+enum class InterstitialEnd { LoadFailed, Closed };
+
 // The end of an interstitial that failed to load or was closed, while its
 // owner is live: the line is logged, the ad's handlers go and the next
-// interstitial loads.
-void ReplaceInterstitial(Owner owner, ads::Interstitial& ad, const std::string& line) {
+// interstitial loads (after a failure, as the back-off says).
+void ReplaceInterstitial(Owner owner, ads::Interstitial& ad, InterstitialEnd end, const std::string& line) {
   MobAdsNetwork* service = owner.Get();
   if (!service) return;
   service->world().Log(line);
   Unregister(ad);
-  service->LoadInterstitial();
+  if (end == InterstitialEnd::LoadFailed) {
+    service->RetryAfterFailure(MobAdsNetwork::Kind::Interstitial);
+  } else {
+    service->LoadInterstitial();
+  }
+}
+
+// The ad's "loaded" line, and the back-off of its kind starts again.
+std::function<void()> Loaded(Owner owner, MobAdsNetwork::Kind kind, std::string line) {
+  return [owner, kind, line = std::move(line)] {
+    MobAdsNetwork* service = owner.Get();
+    if (!service) return;
+    service->LoadSucceeded(kind);
+    service->world().Log(line);
+  };
 }
 
 // How a rewarded ad ended: only a failure to show fails the player's request.
-enum class RewardedEnd { LoadFailedOrClosed, ShowFailed };
+enum class RewardedEnd { LoadFailed, Closed, ShowFailed };
 
 // The end of a rewarded ad, while its owner is live: the ad's handlers go, a
 // failure to show calls the request's failure action, the next rewarded ad
-// loads and the line is logged.
+// loads (after a failed load, as the back-off says) and the line is logged.
 void ReplaceRewarded(Owner owner, ads::RewardedAd& ad, RewardedEnd end, const std::string& line) {
   MobAdsNetwork* service = owner.Get();
   if (!service) return;
   Unregister(ad);
   if (end == RewardedEnd::ShowFailed) Call(service->failAction);
-  service->CreateAndLoadRewardedAd();
+  if (end == RewardedEnd::LoadFailed) {
+    service->RetryAfterFailure(MobAdsNetwork::Kind::Rewarded);
+  } else {
+    service->CreateAndLoadRewardedAd();
+  }
   service->world().Log(line);
 }
 
@@ -99,6 +120,7 @@ void MobAdsNetwork::Awake() {
   }
   instance = this;
   object().SurviveLoads();
+  reachabilitySeen_ = world().device().reachability;
 }
 
 void MobAdsNetwork::Start() {
@@ -107,6 +129,21 @@ void MobAdsNetwork::Start() {
     Log("Enter a valid package name in inspector view!");
   } else {
     Log("Package Name IS :" + PackageName);
+  }
+}
+
+// A change of reachability ends every back-off: a waiting retry goes now.
+void MobAdsNetwork::Update() {
+  const Reachability now = world().device().reachability;
+  if (now == reachabilitySeen_) return;
+  reachabilitySeen_ = now;
+  for (Kind kind : {Kind::Interstitial, Kind::Rewarded}) {
+    Retry& retry = RetryOf(kind);
+    retry.backoff.Reset();
+    if (!retry.waiting) continue;
+    retry.waiting = false;
+    ++retry.generation;
+    Reload(kind);
   }
 }
 
@@ -148,6 +185,35 @@ ads::AdRequest MobAdsNetwork::CreateAdRequest() const {
   if (consent != 1) request.AddExtra("npa", "1");
   return request;
 }
+
+// ---------------------------------------------------------------- retries
+
+void MobAdsNetwork::Reload(Kind kind) {
+  if (kind == Kind::Interstitial) {
+    LoadInterstitial();
+  } else {
+    CreateAndLoadRewardedAd();
+  }
+}
+
+void MobAdsNetwork::RetryAfterFailure(Kind kind) {
+  ads::Sdk* sdk = world().ads();
+  Retry& retry = RetryOf(kind);
+  const double wait = retry.backoff.Failed(sdk ? sdk->latency() : 0);
+  if (wait <= 0) {
+    Reload(kind);
+    return;
+  }
+  retry.waiting = true;
+  WaitReal(wait, [this, kind, generation = ++retry.generation] {
+    Retry& due = RetryOf(kind);
+    if (!due.waiting || due.generation != generation) return;
+    due.waiting = false;
+    Reload(kind);
+  });
+}
+
+void MobAdsNetwork::LoadSucceeded(Kind kind) { RetryOf(kind).backoff.Reset(); }
 
 // ---------------------------------------------------------------- banner
 
@@ -205,14 +271,17 @@ void MobAdsNetwork::LoadInterstitial() {
 
 void MobAdsNetwork::RegisterInterstitialHandlers(ads::Interstitial& ad) {
   const Owner owner(*this);
-  ad.onLoaded = LogLine(owner, "HandleInterstitialLoaded event received");
+  ad.onLoaded = Loaded(owner, Kind::Interstitial, "HandleInterstitialLoaded event received");
   ad.onOpening = LogLine(owner, "HandleInterstitialOpened event received");
   ad.onLeftApplication = LogLine(owner, "HandleInterstitialLeftApplication event received");
   // `ad` outlives its handlers: they are its own members, and a destroyed ad gets no callbacks.
   ad.onFailedToLoad = [owner, &ad](const std::string& message) {
-    ReplaceInterstitial(owner, ad, "HandleInterstitialFailedToLoad event received with message: " + message);
+    ReplaceInterstitial(owner, ad, InterstitialEnd::LoadFailed,
+                        "HandleInterstitialFailedToLoad event received with message: " + message);
   };
-  ad.onClosed = [owner, &ad] { ReplaceInterstitial(owner, ad, "HandleInterstitialClosed event received"); };
+  ad.onClosed = [owner, &ad] {
+    ReplaceInterstitial(owner, ad, InterstitialEnd::Closed, "HandleInterstitialClosed event received");
+  };
 }
 
 void MobAdsNetwork::ShowInterstitial() {
@@ -231,13 +300,13 @@ void MobAdsNetwork::CreateAndLoadRewardedAd() {
 
 void MobAdsNetwork::RegisterRewardedHandlers(ads::RewardedAd& ad) {
   const Owner owner(*this);
-  ad.onLoaded = LogLine(owner, "RewardedAdLoaded event received");
+  ad.onLoaded = Loaded(owner, Kind::Rewarded, "RewardedAdLoaded event received");
   ad.onOpening = LogLine(owner, "RewardedAdOpening event received");
   ad.onUserEarnedReward = [owner] {
     if (MobAdsNetwork* service = owner.Get()) service->HandleUserEarnedReward();
   };
   ad.onFailedToLoad = [owner, &ad](const std::string& message) {
-    ReplaceRewarded(owner, ad, RewardedEnd::LoadFailedOrClosed,
+    ReplaceRewarded(owner, ad, RewardedEnd::LoadFailed,
                     "RewardedAdFailedToLoad event received with message: " + message);
   };
   ad.onFailedToShow = [owner, &ad](const std::string& message) {
@@ -245,7 +314,7 @@ void MobAdsNetwork::RegisterRewardedHandlers(ads::RewardedAd& ad) {
                     "RewardedAdFailedToShow event received with message: " + message);
   };
   ad.onClosed = [owner, &ad] {
-    ReplaceRewarded(owner, ad, RewardedEnd::LoadFailedOrClosed, "RewardedAdClosed event received");
+    ReplaceRewarded(owner, ad, RewardedEnd::Closed, "RewardedAdClosed event received");
   };
 }
 

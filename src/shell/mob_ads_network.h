@@ -2,8 +2,10 @@
 // The advertising service: one scene object, kept across scene loads, that
 // wraps the advertising SDK (World::ads()). After InitializeAds it keeps one
 // banner, one interstitial and one rewarded ad loading or loaded: every close
-// or failure starts the next load at once. Interstitials take their unit
-// identifiers from InterstitialIds in turn.
+// starts the next load at once, and so does a failure, except that failures in
+// a row back off (shell/ad_backoff.h) until a load succeeds or the device's
+// reachability changes. Interstitials take their unit identifiers from
+// InterstitialIds in turn.
 //
 // A second service object (the splash holds one and is loaded again when the
 // player goes home) destroys itself as it wakes; the first keeps its state.
@@ -16,6 +18,8 @@
 #include <vector>
 
 #include "platform/ad_sdk.h"
+#include "platform/device.h"
+#include "shell/ad_backoff.h"
 #include "platform/script.h"
 
 namespace hangar {
@@ -46,6 +50,7 @@ class MobAdsNetwork : public Script {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   void InitializeAds();
@@ -63,7 +68,23 @@ class MobAdsNetwork : public Script {
   // the player's "ConsentSet" reads exactly 1.
   ads::AdRequest CreateAdRequest() const;
 
+  // After a failed load of that kind: the next load, at once or after the back-off.
+  enum class Kind { Interstitial, Rewarded };
+  void RetryAfterFailure(Kind kind);
+  // A load of that kind succeeded: the next failure retries at once.
+  void LoadSucceeded(Kind kind);
+
  private:
+  struct Retry {
+    AdBackoff backoff;
+    bool waiting = false;
+    uint64_t generation = 0;   // a wait that finds another generation was overtaken
+  };
+  Retry& RetryOf(Kind kind) { return kind == Kind::Interstitial ? interstitialRetry_ : rewardedRetry_; }
+  void Reload(Kind kind);
+  Retry interstitialRetry_, rewardedRetry_;
+  Reachability reachabilitySeen_ = Reachability::None;
+
   void OnInitializationComplete();
   void RegisterBannerHandlers(ads::BannerView& ad);
   void RegisterInterstitialHandlers(ads::Interstitial& ad);

@@ -100,7 +100,16 @@ void StationScript::Start() {
   StartStation();
 }
 
-void StationScript::Update() { KeepLandscape(); }
+void StationScript::Update() {
+  KeepLandscape();
+  if (world().BackKeyReleased()) LeaveByBackKey();
+}
+
+// The airplane the finale was given goes too: nothing else of a station crosses the load.
+void StationScript::LeaveByBackKey() {
+  if (Object* airplane = FindQuiet(kAirplane); airplane && airplane->survivesLoads()) airplane->Destroy();
+  LoadScene(kLevelSelect);
+}
 
 const Closing* StationScript::closing() const {
   if (row_.closing) return &*row_.closing;

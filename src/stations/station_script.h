@@ -100,6 +100,8 @@ class StationScript : public Script {
  private:
   void Start() final;
   void Update() final;
+  // The back key: to the level select, the level locks as they are.
+  void LeaveByBackKey();
   // The closing chain; nullptr (after one fault line) for a script that has none.
   const Closing* closing() const;
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "shell/parent_settings.h"
+
 namespace hangar::app {
 namespace {
 
@@ -70,7 +72,8 @@ bool BrowserGame::Run() {
   drawing_ = std::make_unique<FrameDrawing>(*backend_);
   buffer_ = LetterboxCanvas();
 
-  context_->AddEventListener([this](double, EventKind kind, const std::string& text) { audio_.Heard(kind, text); });
+  context_->AddEventListener(
+      [this](double, EventKind kind, const std::string& text) { audio_.Heard(context_->world(), kind, text); });
   // On the page a full-screen ad stays until the player closes it, as in the window.
   context_->ads().SetFullScreenSeconds(0);
   World& world = context_->world();
@@ -108,6 +111,8 @@ void BrowserGame::Tick() {
   lastFrame_ = now;
   running_ = context_->Frame(dt);
   audio_.Sync(context_->world());
+  const ParentSettings parents = ParentSettings::Read(&context_->prefs());
+  audio_.SetMuted(!parents.music, !parents.sounds);
   backend_->Begin(buffer_.first, buffer_.second, {kWebScreenWidth, kWebScreenHeight});
   drawing_->Draw(context_->world(), static_cast<float>(buffer_.second) / kWebScreenHeight);
   if (!running_) {

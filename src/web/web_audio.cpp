@@ -45,11 +45,15 @@ void WebAudio::Start() {
   if (rate > 0) mixer_ = std::make_unique<SoundMixer>(rate);
 }
 
-void WebAudio::Heard(EventKind kind, const std::string& text) {
-  if (mixer_) mixer_->Heard(kind, text);
+void WebAudio::Heard(const World& world, EventKind kind, const std::string& text) {
+  if (mixer_) mixer_->Heard(world, kind, text);
 }
 
-void WebAudio::Sync(World& world) {
+void WebAudio::SetMuted(bool music, bool sounds) {
+  if (mixer_) mixer_->SetMuted(music, sounds);
+}
+
+void WebAudio::Sync(const World& world) {
   if (mixer_) mixer_->Sync(world);
 }
 

@@ -17,8 +17,10 @@ class WebAudio {
  public:
   // Call from inside a gesture's event handler; later calls wake the output if the browser held it.
   void Start();
-  void Heard(EventKind kind, const std::string& text);
-  void Sync(World& world);
+  void Heard(const World& world, EventKind kind, const std::string& text);
+  void Sync(const World& world);
+  // The parents' choices: music and the other sounds each muted or not.
+  void SetMuted(bool music, bool sounds);
   // The next `frames` samples for the audio node, in a buffer kept until the next call.
   const float* Mix(int frames);
 

@@ -45,11 +45,21 @@ void AudioOutput::Callback(void* self, Uint8* stream, int bytes) {
   static_cast<AudioOutput*>(self)->mixer_.Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
 
-void AudioOutput::Heard(EventKind kind, const std::string& text) { mixer_.Heard(kind, text); }
+void AudioOutput::Heard(const World& world, EventKind kind, const std::string& text) {
+  SDL_LockAudioDevice(device_);
+  mixer_.Heard(world, kind, text);
+  SDL_UnlockAudioDevice(device_);
+}
 
-void AudioOutput::Sync(World& world) {
+void AudioOutput::Sync(const World& world) {
   SDL_LockAudioDevice(device_);
   mixer_.Sync(world);
+  SDL_UnlockAudioDevice(device_);
+}
+
+void AudioOutput::SetMuted(bool music, bool sounds) {
+  SDL_LockAudioDevice(device_);
+  mixer_.SetMuted(music, sounds);
   SDL_UnlockAudioDevice(device_);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Sound for the window: the game's mixer played through SDL's audio device,
-// on SDL's audio thread.
+// Sound for the window: the game's mixer (frontend/sound_mixer.h) played
+// through SDL's audio device, on SDL's audio thread.
 #include <SDL.h>
 
 #include <memory>
@@ -24,8 +24,9 @@ class AudioOutput {
   AudioOutput& operator=(const AudioOutput&) = delete;
   ~AudioOutput();
 
-  void Heard(EventKind kind, const std::string& text);
-  void Sync(World& world);
+  void Heard(const World& world, EventKind kind, const std::string& text);
+  void Sync(const World& world);
+  void SetMuted(bool music, bool sounds);
 
  private:
   explicit AudioOutput(int sampleRate) : mixer_(sampleRate) {}

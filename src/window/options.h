@@ -16,7 +16,7 @@ struct WindowOptions {
   int scene = 0;                                  // the build index to start at
   std::optional<std::filesystem::path> screenshotDir;
   std::vector<int> screenshotScenes;              // every --scene given; empty: all scenes
-  double screenshotSeconds = 3;                   // game time each scene runs before its picture
+  std::optional<double> screenshotAt;             // game time of each picture; none: once the scene has settled
   bool screenshotAutoplay = false;                // the built-in player plays during that time
 };
 

@@ -28,7 +28,21 @@ struct SoftwareTarget {
   }
 };
 
-// Runs the scene's first seconds in `context` and writes its picture; the exit code.
+constexpr double kSettledFor = 1.5;       // seconds without an ending tween or a load
+constexpr double kLongest = 30;           // seconds a scene may take to settle
+constexpr int kSnapshotFrames = 15;       // frames between the pictures kept in case the scene leaves
+
+// The drawn world's pixels; false (and the reason on standard error) when they cannot be read.
+bool Picture(World& world, GameView& view, SDL_Renderer* renderer, std::vector<uint8_t>& pixels) {
+  view.Draw(world, 1);
+  pixels.resize(static_cast<size_t>(kScreenshotWidth) * kScreenshotHeight * 4);
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kScreenshotWidth * 4) == 0)
+    return true;
+  std::cerr << "screenshot: cannot read the picture: " << SDL_GetError() << '\n';
+  return false;
+}
+
+// Runs the scene until its picture is due and writes it; the exit code.
 int Shoot(const WindowOptions& options, AppContext& context, int buildIndex, GameView& view, SDL_Renderer* renderer,
           const std::filesystem::path& file) {
   World& world = context.world();
@@ -39,16 +53,22 @@ int Shoot(const WindowOptions& options, AppContext& context, int buildIndex, Gam
     return kContentError;
   }
   const std::unique_ptr<AutoPlayer> player = options.screenshotAutoplay ? MakeAutoPlayer() : nullptr;
-  for (int frame = 0; frame < static_cast<int>(options.screenshotSeconds / kFrameTime + 0.5); ++frame) {
+  const double end = options.screenshotAt.value_or(kLongest);
+  std::vector<uint8_t> pixels;
+  double quietSince = 0;
+  bool taken = false;
+  for (int frame = 0; frame < static_cast<int>(end / kFrameTime + 0.5); ++frame) {
+    if (!options.screenshotAt && frame % kSnapshotFrames == 0 && !Picture(world, view, renderer, pixels)) return kFailed;
     if (player && !player->finished()) player->BeforeFrame(world);
     if (!context.Frame(kFrameTime)) break;
+    if (!options.screenshotAt && world.sceneIndex() != buildIndex) {
+      taken = true;   // the last picture kept shows the scene as it left
+      break;
+    }
+    if (world.tweens().endingCount() > 0) quietSince = world.gameTime();
+    if (!options.screenshotAt && world.gameTime() - quietSince >= kSettledFor) break;
   }
-  view.Draw(world, 1);
-  std::vector<uint8_t> pixels(static_cast<size_t>(kScreenshotWidth) * kScreenshotHeight * 4);
-  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kScreenshotWidth * 4) != 0) {
-    std::cerr << "screenshot: cannot read the picture: " << SDL_GetError() << '\n';
-    return kFailed;
-  }
+  if (!taken && !Picture(world, view, renderer, pixels)) return kFailed;
   std::string error;
   if (!WritePng(file, kScreenshotWidth, kScreenshotHeight, pixels, error)) {
     std::cerr << "screenshot: " << error << '\n';
@@ -84,18 +104,17 @@ int RunScreenshots(const WindowOptions& options, AppContext& first) {
   const AppReporter reporter{[&printer](double t, EventKind kind, const std::string& text) { printer.Event(t, kind, text); },
                              [&printer](double t, const std::string& line) { printer.Notice(t, line); }};
   int result = 0;
-  for (size_t i = 0; i < scenes.size(); ++i) {
-    std::unique_ptr<AppContext> fresh;
-    if (i > 0) {
-      auto created = AppContext::Create(options.app, reporter);
-      if (auto* errors = std::get_if<std::vector<std::string>>(&created)) {
-        for (const std::string& line : *errors) std::cerr << line << '\n';
-        return kContentError;
-      }
-      fresh = std::move(std::get<std::unique_ptr<AppContext>>(created));
+  // Every scene in a context of its own, the first one's included: a scene
+  // that goes on to another leaves objects that outlive loads (the music) behind.
+  for (int scene : scenes) {
+    auto created = AppContext::Create(options.app, reporter);
+    if (auto* errors = std::get_if<std::vector<std::string>>(&created)) {
+      for (const std::string& line : *errors) std::cerr << line << '\n';
+      return kContentError;
     }
-    const std::filesystem::path file = folder / ("scene-" + std::to_string(scenes[i]) + ".png");
-    if (const int code = Shoot(options, i == 0 ? first : *fresh, scenes[i], view, target.renderer, file); code != 0) result = code;
+    AppContext& fresh = *std::get<std::unique_ptr<AppContext>>(created);
+    const std::filesystem::path file = folder / ("scene-" + std::to_string(scene) + ".png");
+    if (const int code = Shoot(options, fresh, scene, view, target.renderer, file); code != 0) result = code;
   }
   return result;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frontend/pointer_router.h"
+#include "shell/parent_settings.h"
 #include "window/audio.h"
 #include "window/opener.h"
 #include "window/pointers.h"
@@ -48,6 +49,9 @@ class Window {
   // False once the player closes the window.
   bool HandleEvents();
   float PixelScale() const;
+  // Follows the parents' choices: muting, and full screen when its key changes.
+  void ApplyParentSettings();
+  void SetFullScreen(bool on);
 
   const WindowOptions& options_;
   AppContext& context_;
@@ -63,6 +67,8 @@ class Window {
     if (trace_) trace_->Line(t, "input", line);
   }};
   bool cursorShown_ = true;
+  bool fullScreen_ = false;
+  bool fullScreenKey_ = false;   // the parents' full-screen choice when last looked at
 };
 
 Window::~Window() {
@@ -81,7 +87,9 @@ bool Window::Open() {
   }
   const SDL_Point size = FirstWindowSize();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  fullScreenKey_ = ParentSettings::Read(&context_.prefs()).fullScreen;
+  fullScreen_ = options_.fullScreen || fullScreenKey_;
+  if (fullScreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Little Hangar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
   if (!window_) {
     std::cerr << "hangar: no window: " << SDL_GetError() << '\n';
@@ -120,7 +128,7 @@ void Window::OpenServices() {
   if (!error.empty()) std::cerr << error << '\n';
   // The context reports only while it runs frames, all of them inside Run.
   context_.AddEventListener([this](double t, EventKind kind, const std::string& text) {
-    if (audio_) audio_->Heard(kind, text);
+    if (audio_) audio_->Heard(context_.world(), kind, text);
     if (trace_) trace_->Event(t, kind, text);
   });
 
@@ -139,6 +147,21 @@ float Window::PixelScale() const {
   return y > 0 ? y : 1;
 }
 
+void Window::SetFullScreen(bool on) {
+  if (on == fullScreen_) return;
+  fullScreen_ = on;
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::ApplyParentSettings() {
+  const ParentSettings settings = ParentSettings::Read(&context_.prefs());
+  if (audio_) audio_->SetMuted(!settings.music, !settings.sounds);
+  if (settings.fullScreen != fullScreenKey_) {
+    fullScreenKey_ = settings.fullScreen;
+    SetFullScreen(settings.fullScreen);
+  }
+}
+
 bool Window::HandleEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -147,6 +170,11 @@ bool Window::HandleEvents() {
         (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
       context_.world().device().backKeyReleased = true;
       if (trace_) trace_->Line(context_.world().gameTime(), "input", "back");
+    }
+    if (event.type == SDL_KEYUP && event.key.keysym.scancode == SDL_SCANCODE_F11) {
+      SetFullScreen(!fullScreen_);
+      fullScreenKey_ = fullScreen_;
+      context_.prefs().SetInt(ParentSettings::kFullScreenKey, fullScreen_ ? 1 : 0);
     }
     if (auto action = pointers_->Map(event)) router_.Route(context_.world(), *action);
   }
@@ -161,6 +189,7 @@ int Window::Run() {
     return kContentError;
   }
   World& world = context_.world();
+  ApplyParentSettings();
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   // The first frame counts as one of the shortest: there is no frame before it to measure.
   Uint64 last = SDL_GetPerformanceCounter() - static_cast<Uint64>(kShortestFrame * ticksPerSecond);
@@ -171,6 +200,7 @@ int Window::Run() {
     last = now;
     const bool running = context_.Frame(dt);
     if (audio_) audio_->Sync(world);
+    ApplyParentSettings();
     opener_.Reap();
     if (world.input().cursorVisible != cursorShown_) {
       cursorShown_ = world.input().cursorVisible;

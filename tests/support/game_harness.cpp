@@ -10,7 +10,7 @@ namespace hangar {
 
 GameHarness::GameHarness(const HarnessOptions& options) {
   app::AppOptions appOptions;
-  appOptions.contentDir = HANGAR_CONTENT_DIR;
+  appOptions.contentDir = options.contentDir.empty() ? HANGAR_CONTENT_DIR : options.contentDir;
   appOptions.online = options.online;
   auto created = app::AppContext::Create(appOptions, {});
   if (auto* errors = std::get_if<std::vector<std::string>>(&created)) {

@@ -25,6 +25,7 @@ namespace hangar {
 
 struct HarnessOptions {
   bool online = false;
+  std::string contentDir = {};                  // empty: the game's own content
   std::map<std::string, int32_t> prefs = {};   // written before anything runs
 };
 
