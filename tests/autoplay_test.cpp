@@ -224,7 +224,7 @@ TEST(AutoPlayerButtons, PlayAndNextComeBeforeAnyOtherButton) {
 
 // ---------------------------------------------------------------- giving up
 
-TEST(AutoPlayerStuck, GivesUpAfterTwoMinutesWithNothingNewNamingTheSceneAndTheTime) {
+TEST(AutoPlayerStuck, GivesUpAfterAMinuteWithNothingNewNamingTheSceneWhatItWaitedForAndTheTime) {
   struct Case {
     const char* what;
     double changeEvery;   // the tool arrow moves this often (0: never)
@@ -232,9 +232,9 @@ TEST(AutoPlayerStuck, GivesUpAfterTwoMinutesWithNothingNewNamingTheSceneAndTheTi
     double givesUpAt;
   };
   const Case cases[] = {
-      {"nothing moves", 0, false, 120},
-      {"the same two pictures again and again", 10, false, 130},
-      {"something new every 100 s", 100, true, 420},
+      {"nothing moves", 0, false, 60},
+      {"the same two pictures again and again", 10, false, 70},
+      {"something new every 50 s", 50, true, 420},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -261,8 +261,9 @@ TEST(AutoPlayerStuck, GivesUpAfterTwoMinutesWithNothingNewNamingTheSceneAndTheTi
     ASSERT_TRUE(player->finished());
     EXPECT_EQ(player->exitCode(), 1);
     EXPECT_NEAR(world.gameTime(), c.givesUpAt, 0.1);
-    EXPECT_THAT(player->summary(), HasSubstr("build index 7"));
-    EXPECT_THAT(player->summary(), HasSubstr("t=" + std::to_string(static_cast<int>(c.givesUpAt)) + "."));
+    EXPECT_THAT(player->summary(), HasSubstr("stuck in build index 7"));
+    EXPECT_THAT(player->summary(), HasSubstr("waiting for a hint arrow, a button that reacts or something to drag"));
+    EXPECT_THAT(player->summary(), HasSubstr("game time " + std::to_string(static_cast<int>(c.givesUpAt)) + "."));
   }
 }
 
