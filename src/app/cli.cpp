@@ -31,9 +31,10 @@ and preference reads are taken at the end of that frame.
 Subcommands:
   hangar prefs [--profile DIR] list | get KEY | set KEY VALUE | reset
   hangar lint [--content DIR]
+  hangar soak [--content DIR] [--scene N ...] [--seconds T] [--seed S] [--fps N]
 
-Exit codes: 0 done; 1 lint faults, a missing preference, or the autoplayer got
-stuck; 2 a usage or content error.)";
+Exit codes: 0 done; 1 lint faults, a missing preference, a soak problem, or the
+autoplayer got stuck; 2 a usage or content error.)";
 
 struct Parsed {
   bool headless = false, online = false, offline = false, autoplay = false, trace = false;
@@ -114,6 +115,20 @@ void AddPrefsCommands(CLI::App& prefs, PrefsParsed& p) {
   prefs.add_subcommand("reset", "forget every key")->fallthrough();
 }
 
+void AddSoakOptions(CLI::App& soak, SoakOptions& options) {
+  soak.add_option("--content", options.contentDir, "content folder (default: the built-in one)")->type_name("DIR");
+  soak.add_option("--scene", options.scenes, "soak build index N (repeat for several; default: every scene)")
+      ->type_name("N")
+      ->check(CLI::Range(0, std::numeric_limits<int>::max()));
+  soak.add_option("--seconds", options.seconds, "game time of random input per scene (default 3600)")
+      ->type_name("T")
+      ->check(kSeconds);
+  soak.add_option("--seed", options.seed, "random seed (default 1)")->type_name("S");
+  soak.add_option("--fps", options.fps, "frames per second of game time (default 60)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 1000));
+}
+
 // The main options given on the command line (not counting help), by name.
 std::string GivenMainOptions(const CLI::App& app) {
   std::string names;
@@ -191,6 +206,10 @@ Command ParseCommandLine(int argc, const char* const argv[], std::ostream& out, 
   std::string lintContent = HANGAR_CONTENT_DIR;
   CLI::App* lint = app.add_subcommand("lint", "check every content file");
   lint->add_option("--content", lintContent, "content folder (default: the built-in one)")->type_name("DIR");
+  SoakOptions soak;
+  soak.contentDir = HANGAR_CONTENT_DIR;
+  CLI::App* soakCommand = app.add_subcommand("soak", "random input on every scene, then the built-in player");
+  AddSoakOptions(*soakCommand, soak);
   app.footer(kFooter);   // after the subcommands, which would copy it
 
   try {
@@ -203,12 +222,14 @@ Command ParseCommandLine(int argc, const char* const argv[], std::ostream& out, 
     return kUsageError;
   }
 
-  if (!prefs->parsed() && !lint->parsed()) return MakeMainCommand(parsed, err);
+  if (!prefs->parsed() && !lint->parsed() && !soakCommand->parsed()) return MakeMainCommand(parsed, err);
   if (const std::string given = GivenMainOptions(app); !given.empty()) {
-    err << "hangar: " << given << " cannot be used with '" << (prefs->parsed() ? "prefs" : "lint") << "'\n";
+    err << "hangar: " << given << " cannot be used with '" << (prefs->parsed() ? "prefs" : lint->parsed() ? "lint" : "soak")
+        << "'\n";
     return kUsageError;
   }
   if (lint->parsed()) return LintCommand{lintContent};
+  if (soakCommand->parsed()) return soak;
 
   PrefsCommand command;
   command.profile = prefsParsed.profile.empty() ? DefaultProfileFolder() : std::filesystem::path(prefsParsed.profile);
@@ -227,6 +248,7 @@ int RunCommand(const Command& command, std::ostream& out, std::ostream& err) {
   if (const auto* headless = std::get_if<HeadlessOptions>(&command)) return RunHeadless(*headless, out, err);
   if (const auto* prefs = std::get_if<PrefsCommand>(&command)) return RunPrefs(*prefs, out, err);
   if (const auto* lint = std::get_if<LintCommand>(&command)) return RunLint(lint->content, out);
+  if (const auto* soak = std::get_if<SoakOptions>(&command)) return RunSoak(*soak, out, err);
   err << "hangar: this build has no window; try 'hangar --headless --autoplay'\n";
   return kUsageError;
 }

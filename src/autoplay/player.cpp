@@ -32,9 +32,9 @@ constexpr float kAboveTheArrow = 0.5f;   // what stands higher than this over a 
 constexpr float kAbovePenalty = 100.0f;
 constexpr const char* kAnything = "a hint arrow, a button that reacts or something to drag";
 
-// Buttons that lead out of the play: back home, the store page, the privacy panel, the exit dialog.
-constexpr std::array<std::string_view, 7> kLeavesThePlay = {"home", "rate", "rateUs", "PrivacyPolicies",
-                                                            "CloseBtns", "yes", "no"};
+// Buttons that lead out of the play: back home, the store page, the privacy panel, quitting in the exit
+// dialog. The panel's close button and the dialog's "no" lead back into it, and are tapped like any other.
+constexpr std::array<std::string_view, 5> kLeavesThePlay = {"home", "rate", "rateUs", "PrivacyPolicies", "yes"};
 constexpr std::string_view kHome = "home";
 // Buttons that move the game on.
 constexpr std::array<std::string_view, 2> kMovesOn = {"play", "next"};

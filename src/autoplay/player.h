@@ -13,8 +13,8 @@
 //   - otherwise tap a button that moves the game on ("play", "next"), then any
 //     other reacting button; then try the draggable things one by one.
 //
-// Buttons that lead out of the play (home, store page, privacy panel, exit
-// dialog) are never touched, but for the finale's home button: once the
+// Buttons that lead out of the play (home, store page, privacy panel, the exit
+// dialog's yes) are never touched, but for the finale's home button: once the
 // airplane has flown off and the buttons react, home is tapped once. Each new
 // scene is looked at for half a second before the first touch, and a thing is
 // touched only once it stands still.
