@@ -11,13 +11,15 @@
 #include "app/app_context.h"
 #include "app/temp_folder.h"
 #include "autoplay/autoplay.h"
+#include "autoplay/view.h"
 #include "game_registry.h"
 #include "shell/app_constants.h"
 
 namespace hangar::app {
 namespace {
 
-constexpr int kSplash = 0, kIntro = 16;
+constexpr int kSplash = 0, kLevelSelect = 3, kIntro = 16;
+constexpr int kHandFinger = 0;
 constexpr double kWayInSeconds = 300;   // the built-in player's time to lead into the scene
 constexpr size_t kProblemsKept = 20;
 
@@ -72,10 +74,11 @@ class SceneSoaker {
       result_.seconds += dt;
       if (running && world().sceneIndex() == result_.buildIndex) continue;
       child_.LetGo(world());
-      if (!Enter()) return result_;
+      if (!Enter()) break;
     }
-    child_.LetGo(world());
     result_.input = child_.counts();
+    if (!context_) return result_;
+    child_.LetGo(world());
     HandOver(dt);
 
     PrefStore after(profile_->path(), [this](const std::string& line) { Problem(line); });
@@ -134,9 +137,23 @@ class SceneSoaker {
     const bool playedInto = index != kSplash && index != kIntro;
     if (auto error = context_->Start(playedInto ? kSplash : index)) {
       Problem(*error);
+      context_.reset();
       return false;
     }
     if (!playedInto) return true;
+    // The player would choose the highest open level, which the random input may have opened
+    // since: the level of a station is chosen by hand.
+    if (index > kLevelSelect && index != kIntro && (!PlayInto(kLevelSelect) || !ChooseLevel(LevelOf(index)))) {
+      context_.reset();
+      return false;
+    }
+    if (PlayInto(index)) return true;
+    context_.reset();
+    return false;
+  }
+
+  // The built-in player plays on until the build index shows.
+  bool PlayInto(int index) {
     auto player = MakeAutoPlayer();
     const double end = world().gameTime() + kWayInSeconds;
     while (world().sceneIndex() != index && !player->finished() && world().gameTime() < end) {
@@ -146,6 +163,27 @@ class SceneSoaker {
     if (world().sceneIndex() == index) return true;
     Problem("the built-in player did not lead into build index " + std::to_string(index) + " from the splash" +
             (player->finished() ? ": " + player->summary() : ""));
+    return false;
+  }
+
+  // On the level select: taps the level's button once it reacts, and waits for the loading scene.
+  bool ChooseLevel(int level) {
+    const std::string name = "lock" + std::to_string(level);
+    const double dt = 1.0 / options_.fps;
+    const double end = world().gameTime() + kWayInSeconds;
+    while (world().gameTime() < end && world().sceneIndex() == kLevelSelect) {
+      const Object* button = world().Find(name);
+      bool reacts = false;
+      for (const autoplay::Touchable& open : autoplay::Buttons(world())) {
+        if (!button || open.id != button->id() || world().input().anyHeld()) continue;
+        world().input().Press(kHandFinger, world().WorldToScreen({open.at.x, open.at.y, 0}), open.at);
+        reacts = true;
+      }
+      context_->Frame(dt);
+      if (reacts) world().input().Release(kHandFinger);
+    }
+    if (world().sceneIndex() != kLevelSelect) return true;
+    Problem("level " + std::to_string(level) + "'s button on the level select does not react");
     return false;
   }
 
