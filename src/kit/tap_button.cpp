@@ -43,7 +43,7 @@ void TapButton::Subscribers::Invoke(TapButton& button) const {
   const auto snapshot = callbacks_;
   for (const auto& [token, callback] : snapshot) {
     const bool stillSubscribed =
-        std::any_of(callbacks_.begin(), callbacks_.end(), [token](const auto& entry) { return entry.first == token; });
+        std::any_of(callbacks_.begin(), callbacks_.end(), [id = token](const auto& entry) { return entry.first == id; });
     if (stillSubscribed) callback(button);
   }
 }
