@@ -2,6 +2,11 @@
 // show after its first 3 seconds) at 1280x720 with SDL's software renderer,
 // the slowest renderer the window can get. The time is that of a frame (in
 // ms), the fps counter the frames a second; the goal is a frame under 4 ms.
+//
+// BM_WindowFrameOfTheHeaviestScene: the window's whole frame (engine frame,
+// then drawing) in the scene whose engine frames cost most while the built-in
+// player plays the game (road.h), averaged over that scene's frames of a play;
+// goal: under 4 ms.
 #include <benchmark/benchmark.h>
 
 #ifdef HANGAR_HAS_WINDOW
@@ -12,7 +17,10 @@
 #include <string>
 #include <variant>
 
+#include <chrono>
+
 #include "app/app_context.h"
+#include "road.h"
 #include "window/view.h"
 
 namespace hangar::app {
@@ -91,6 +99,40 @@ void BM_DrawBusiestScene(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBusiestScene)->Unit(benchmark::kMillisecond);
 
+void BM_WindowFrameOfTheHeaviestScene(benchmark::State& state) {
+  const int heaviest = bench::TimeSceneFrames(60).Heaviest();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (heaviest < 0 || !renderer) {
+    state.SkipWithError(heaviest < 0 ? "no frames" : SDL_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    return;
+  }
+  long frames = 0;
+  {
+    GameView view(renderer);
+    for (auto _ : state) {
+      double seconds = 0;
+      frames = 0;
+      bench::PlayRoad(60, [&](AppContext& context, double dt) {
+        const bool timed = context.world().sceneIndex() == heaviest;
+        const auto start = std::chrono::steady_clock::now();
+        context.Frame(dt);
+        if (!timed) return;
+        view.Draw(context.world(), 1);
+        SDL_RenderFlush(renderer);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++frames;
+      });
+      state.SetIterationTime(frames ? seconds / static_cast<double>(frames) : 0);
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+  state.SetLabel("build index " + std::to_string(heaviest) + ", " + std::to_string(frames) + " frames a play");
+}
+BENCHMARK(BM_WindowFrameOfTheHeaviestScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 }  // namespace hangar::app
 
@@ -98,5 +140,9 @@ BENCHMARK(BM_DrawBusiestScene)->Unit(benchmark::kMillisecond);
 
 static void BM_DrawBusiestScene(benchmark::State& state) { state.SkipWithError("this build has no SDL2 window"); }
 BENCHMARK(BM_DrawBusiestScene);
+static void BM_WindowFrameOfTheHeaviestScene(benchmark::State& state) {
+  state.SkipWithError("this build has no SDL2 window");
+}
+BENCHMARK(BM_WindowFrameOfTheHeaviestScene);
 
 #endif
