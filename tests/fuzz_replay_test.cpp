@@ -3,6 +3,7 @@
 // (tests/fixtures/fuzz-crashes/<reader>/), the hand-made reproducers
 // (tests/fixtures/fuzz-seeds/<reader>/) and the seed files the fuzzers start
 // from. A reader that breaks its promise traps and fails the test.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -81,6 +82,20 @@ TEST(FuzzReplay, EdgeInputsPassThroughEveryReader) {
       reader.read(reinterpret_cast<const uint8_t*>(input.data()), input.size());
     }
   }
+}
+
+// Found by fuzzing both readers: a number too large for a double ended the
+// program with an uncaught exception. It is one content error now.
+TEST(FuzzReplay, ANumberTooLargeForADoubleIsAContentErrorNotACrash) {
+  const uint8_t scene[] = "{\"objects\": 1e999}";
+  const auto parsed = ParseScene(WriteInput(scene, sizeof scene - 1, "4-overflow.json"), ComponentRegistry());
+  ASSERT_TRUE(std::holds_alternative<std::vector<ContentError>>(parsed));
+  EXPECT_THAT(std::get<std::vector<ContentError>>(parsed).front().message, ::testing::HasSubstr("number overflow"));
+
+  const uint8_t settings[] = "{\"ads.latency\": [1e999]}";
+  const auto read = Settings::Parse(WriteInput(settings, sizeof settings - 1, "settings.json"));
+  ASSERT_TRUE(std::holds_alternative<std::vector<ContentError>>(read));
+  EXPECT_THAT(std::get<std::vector<ContentError>>(read).front().message, ::testing::HasSubstr("invalid JSON"));
 }
 
 }  // namespace

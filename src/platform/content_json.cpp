@@ -28,8 +28,9 @@ Json ReadJsonFile(const std::filesystem::path& file, std::vector<ContentError>& 
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   try {
     return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+  } catch (const Json::exception& e) {
+    // what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ...", or for a
+    // number too large for a double "[json.exception.out_of_range.406] number overflow parsing '1e999'"
     std::string message = e.what();
     if (const size_t bracket = message.find("] "); bracket != std::string::npos) message.erase(0, bracket + 2);
     errors.push_back({file.string(), "", "", "invalid JSON: " + message});
