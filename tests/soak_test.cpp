@@ -6,7 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -66,6 +69,43 @@ TEST(Soak, TheSameSeedGivesTheSameRunAndAnotherSeedAnother) {
   EXPECT_EQ(first.visits, again.visits);
   EXPECT_EQ(first.handOver, again.handOver);
   EXPECT_NE(first.input.presses, other.input.presses);
+}
+
+// The subcommand: one line per scene and a total; exit 0 without problems, 2
+// for a scene the content does not hold.
+TEST(Soak, TheCommandPrintsALinePerSceneAndATotal) {
+  struct Case {
+    const char* arguments;
+    int exitCode;
+    std::vector<std::string> starts;   // the lines of its output begin so
+  };
+  const Case cases[] = {
+      {"--scene 4 --scene 0 --seconds 10",
+       0,
+       {"soak: build index 4: 10 s, 600 frames, ", "soak: build index 0: 10 s, 600 frames, ", "soak: 2 scenes, 1200 frames, "}},
+      {"--scene 99", 2, {"hangar: soak: the content has no scene of build index 99"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    FILE* pipe = popen((std::string(HANGAR_BINARY) + " soak " + c.arguments + " 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<std::string> lines(1);
+    for (int ch; (ch = std::fgetc(pipe)) != EOF;) {
+      if (ch == '\n') {
+        lines.emplace_back();
+      } else {
+        lines.back() += static_cast<char>(ch);
+      }
+    }
+    if (lines.back().empty()) lines.pop_back();
+    const int status = pclose(pipe);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.exitCode);
+    ASSERT_EQ(lines.size(), c.starts.size()) << ::testing::PrintToString(lines);
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_THAT(lines[i], ::testing::StartsWith(c.starts[i]));
+    if (c.exitCode == 0) {
+      EXPECT_THAT(lines.back(), ::testing::EndsWith(", 0 scenes with problems"));
+    }
+  }
 }
 
 }  // namespace

@@ -54,7 +54,10 @@ class SceneSoaker {
   SceneSoak Run() {
     std::string error;
     profile_ = TemporaryFolder::Create(error);
-    if (!profile_) return Failed("profile: " + error);
+    if (!profile_) {
+      Problem("profile: " + error);
+      return result_;
+    }
     {
       PrefStore prefs(profile_->path(), [this](const std::string& line) { Problem(line); });
       for (int level = 2; level <= LevelOf(result_.buildIndex); ++level) prefs.SetInt(LockKey(level), 1);
@@ -90,11 +93,6 @@ class SceneSoaker {
 
  private:
   World& world() { return context_->world(); }
-
-  SceneSoak Failed(const std::string& what) {
-    Problem(what);
-    return result_;
-  }
 
   void Problem(const std::string& what) {
     if (result_.problems.size() < kProblemsKept) result_.problems.push_back(what);
@@ -223,16 +221,19 @@ class SceneSoaker {
 SceneSoak SoakScene(const SoakOptions& options, int buildIndex) { return SceneSoaker(options, buildIndex).Run(); }
 
 int RunSoak(const SoakOptions& options, std::ostream& out, std::ostream& err) {
-  std::vector<int> scenes = options.scenes;
-  if (scenes.empty()) {
-    ComponentRegistry registry;
-    RegisterGameClasses(registry);
-    auto library = ContentLibrary::Load(options.contentDir, registry);
-    if (auto* errors = std::get_if<std::vector<ContentError>>(&library)) {
-      for (const ContentError& e : *errors) err << e.ToString() << '\n';
-      return 2;
-    }
-    scenes = std::get<ContentLibrary>(library).BuildIndices();
+  ComponentRegistry registry;
+  RegisterGameClasses(registry);
+  auto library = ContentLibrary::Load(options.contentDir, registry);
+  if (auto* errors = std::get_if<std::vector<ContentError>>(&library)) {
+    for (const ContentError& e : *errors) err << e.ToString() << '\n';
+    return 2;
+  }
+  const ContentLibrary& content = std::get<ContentLibrary>(library);
+  std::vector<int> scenes = options.scenes.empty() ? content.BuildIndices() : options.scenes;
+  for (int index : scenes) {
+    if (content.Scene(index)) continue;
+    err << "hangar: soak: the content has no scene of build index " << index << '\n';
+    return 2;
   }
   ChildCounts total;
   uint64_t frames = 0;
