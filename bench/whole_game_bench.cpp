@@ -35,7 +35,7 @@ void BM_WholeGame(benchmark::State& state) {
   state.counters["peak_rss_MB"] = PeakMegabytes();
   state.counters["runs"] = road.runs;
 }
-BENCHMARK(BM_WholeGame)->Arg(60)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeGame)->Arg(60)->Arg(30)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_HeaviestSceneFrame(benchmark::State& state) {
   int heaviest = -1;
