@@ -58,12 +58,13 @@ std::string Seconds(double t) {
   return text;
 }
 
-// A coarse picture of a point, so that the bobbing of an arrow does not count as news.
+// The object's name in quotes, for what the player waits for.
 std::string Quoted(const World& world, ObjectId id) {
   const Object* object = world.Get(id);
   return object ? "\"" + object->name() + "\"" : "a thing that has gone";
 }
 
+// A coarse picture of a point, so that the bobbing of an arrow does not count as news.
 std::string Coarse(Vec2 p) { return std::to_string(std::lround(p.x * 2)) + "," + std::to_string(std::lround(p.y * 2)); }
 
 }  // namespace
