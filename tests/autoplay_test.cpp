@@ -267,6 +267,31 @@ TEST(AutoPlayerStuck, GivesUpAfterAMinuteWithNothingNewNamingTheSceneWhatItWaite
   }
 }
 
+// A part that shows no drop hint when pressed: the player tries it again and
+// again, and when it gives up it says what it waited for.
+TEST(AutoPlayerStuck, NamesTheDropHintItWaitedForWhileHoldingAPart) {
+  World world;
+  world.LoadSceneNow(9);
+  AddCamera(world);
+  Object& part = AddSprite(world, "wing", {-3, -2});
+  part.AddCollider();
+  bool landed = false;
+  TestPart& tool = part.Add<TestPart>();
+  tool.dropArrow = "Arrow";
+  tool.arrowAt = {20, 20};   // outside the view: the hint never shows
+  tool.place = {3, 2};
+  tool.landed = &landed;
+  AddSprite(world, "Arrow", {0, 0}, 0);
+  AddSprite(world, "Arrow1", {-3, -1});
+  auto player = NewPlayer();
+  ASSERT_NE(player, nullptr);
+  Play(world, *player, 100);
+  ASSERT_TRUE(player->finished());
+  EXPECT_EQ(player->exitCode(), 1);
+  EXPECT_THAT(player->summary(), HasSubstr("stuck in build index 9: nothing new on the screen for 60 s, "
+                                           "waiting for a drop hint while holding \"wing\""));
+}
+
 // ---------------------------------------------------------------- on the real content
 
 // The app's own wiring on the real content, opened on the splash.
