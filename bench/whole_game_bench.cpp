@@ -5,7 +5,8 @@
 // Counters: game_s, the game time it covers; game_per_wall, game seconds per
 // wall second; peak_rss_MB, the process's peak resident memory so far.
 // BM_HeaviestSceneFrame: one engine frame of the scene whose frames cost most
-// on average over the play (goal: under 20 microseconds); the label names it.
+// on average over the play (goal: under 20 microseconds); the label names it,
+// and the counters us_<index> give the mean frame of every scene played.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -49,6 +50,8 @@ void BM_HeaviestSceneFrame(benchmark::State& state) {
     }
     frames = times.frames[static_cast<size_t>(heaviest)];
     state.SetIterationTime(times.Mean(heaviest));
+    for (size_t index = 0; index < times.frames.size(); ++index)
+      if (times.frames[index]) state.counters["us_" + std::to_string(index)] = times.Mean(static_cast<int>(index)) * 1e6;
   }
   state.SetLabel("build index " + std::to_string(heaviest) + ", " + std::to_string(frames) + " frames a play");
 }
