@@ -79,9 +79,9 @@ class SceneSoaker {
       child_.LetGo(world());
       if (!Enter()) break;
     }
+    if (context_) child_.LetGo(world());
     result_.input = child_.counts();
     if (!context_) return result_;
-    child_.LetGo(world());
     HandOver(dt);
 
     PrefStore after(profile_->path(), [this](const std::string& line) { Problem(line); });
