@@ -3,6 +3,11 @@
 // get, and the worst of them (BM_DrawWorstScene). The time is that of a frame
 // (in ms); the goal is a frame under 4 ms. Pixel area and blending drive the
 // cost, not the number of sprites.
+//
+// BM_WindowFrameOfTheHeaviestScene: the window's whole frame (engine frame,
+// then drawing) in the scene whose engine frames cost most while the built-in
+// player plays the game (road.h), averaged over that scene's frames of a play;
+// goal: under 4 ms.
 #include <benchmark/benchmark.h>
 
 #ifdef HANGAR_HAS_WINDOW
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "road.h"
 #include "window/view.h"
 
 namespace hangar::app {
@@ -119,6 +125,34 @@ void BM_DrawWorstScene(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawWorstScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_WindowFrameOfTheHeaviestScene(benchmark::State& state) {
+  const int heaviest = bench::TimeSceneFrames(60).Heaviest();
+  Target target;
+  if (heaviest < 0 || !target.renderer) {
+    state.SkipWithError(heaviest < 0 ? "no frames" : SDL_GetError());
+    return;
+  }
+  long frames = 0;
+  GameView view(target.renderer);
+  for (auto _ : state) {
+    double seconds = 0;
+    frames = 0;
+    bench::PlayRoad(60, [&](AppContext& context, double dt) {
+      const bool timed = context.world().sceneIndex() == heaviest;
+      const auto start = std::chrono::steady_clock::now();
+      context.Frame(dt);
+      if (!timed) return;
+      view.Draw(context.world(), 1);
+      SDL_RenderFlush(target.renderer);
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      ++frames;
+    });
+    state.SetIterationTime(frames ? seconds / static_cast<double>(frames) : 0);
+  }
+  state.SetLabel("build index " + std::to_string(heaviest) + ", " + std::to_string(frames) + " frames a play");
+}
+BENCHMARK(BM_WindowFrameOfTheHeaviestScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Every shipped scene after its first 3 seconds, one benchmark each: BM_DrawScene/<build index>.
 const bool kRegistered = [] {
   for (int index : SceneIndices())
@@ -135,5 +169,9 @@ const bool kRegistered = [] {
 
 static void BM_DrawWorstScene(benchmark::State& state) { state.SkipWithError("this build has no SDL2 window"); }
 BENCHMARK(BM_DrawWorstScene);
+static void BM_WindowFrameOfTheHeaviestScene(benchmark::State& state) {
+  state.SkipWithError("this build has no SDL2 window");
+}
+BENCHMARK(BM_WindowFrameOfTheHeaviestScene);
 
 #endif

@@ -211,7 +211,7 @@ TEST(AutoPlayerButtons, PlayAndNextComeBeforeAnyOtherButton) {
 
 // ---------------------------------------------------------------- giving up
 
-TEST(AutoPlayerStuck, GivesUpAfterTwoMinutesWithNothingNewNamingTheSceneAndTheTime) {
+TEST(AutoPlayerStuck, GivesUpAfterAMinuteWithNothingNewNamingTheSceneWhatItWaitedForAndTheTime) {
   struct Case {
     const char* what;
     double changeEvery;   // the tool arrow moves this often (0: never)
@@ -219,9 +219,9 @@ TEST(AutoPlayerStuck, GivesUpAfterTwoMinutesWithNothingNewNamingTheSceneAndTheTi
     double givesUpAt;
   };
   const Case cases[] = {
-      {"nothing moves", 0, false, 120},
-      {"the same two pictures again and again", 10, false, 130},
-      {"something new every 100 s", 100, true, 420},
+      {"nothing moves", 0, false, 60},
+      {"the same two pictures again and again", 10, false, 70},
+      {"something new every 50 s", 50, true, 420},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -248,9 +248,35 @@ TEST(AutoPlayerStuck, GivesUpAfterTwoMinutesWithNothingNewNamingTheSceneAndTheTi
     ASSERT_TRUE(player->finished());
     EXPECT_EQ(player->exitCode(), 1);
     EXPECT_NEAR(world.gameTime(), c.givesUpAt, 0.1);
-    EXPECT_THAT(player->summary(), HasSubstr("build index 7"));
-    EXPECT_THAT(player->summary(), HasSubstr("t=" + std::to_string(static_cast<int>(c.givesUpAt)) + "."));
+    EXPECT_THAT(player->summary(), HasSubstr("stuck in build index 7"));
+    EXPECT_THAT(player->summary(), HasSubstr("waiting for a hint arrow, a button that reacts or something to drag"));
+    EXPECT_THAT(player->summary(), HasSubstr("game time " + std::to_string(static_cast<int>(c.givesUpAt)) + "."));
   }
+}
+
+// A part that shows no drop hint when pressed: the player tries it again and
+// again, and when it gives up it says what it waited for.
+TEST(AutoPlayerStuck, NamesTheDropHintItWaitedForWhileHoldingAPart) {
+  World world;
+  world.LoadSceneNow(9);
+  AddCamera(world);
+  Object& part = AddSprite(world, "wing", {-3, -2});
+  part.AddCollider();
+  bool landed = false;
+  TestPart& tool = part.Add<TestPart>();
+  tool.dropArrow = "Arrow";
+  tool.arrowAt = {20, 20};   // outside the view: the hint never shows
+  tool.place = {3, 2};
+  tool.landed = &landed;
+  AddSprite(world, "Arrow", {0, 0}, 0);
+  AddSprite(world, "Arrow1", {-3, -1});
+  auto player = NewPlayer();
+  ASSERT_NE(player, nullptr);
+  RunPlayer(world, *player, 100);
+  ASSERT_TRUE(player->finished());
+  EXPECT_EQ(player->exitCode(), 1);
+  EXPECT_THAT(player->summary(), HasSubstr("stuck in build index 9: nothing new on the screen for 60 s, "
+                                           "waiting for a drop hint while holding \"wing\""));
 }
 
 // ---------------------------------------------------------------- on the real content

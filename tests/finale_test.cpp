@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -200,10 +202,9 @@ TEST_P(Leaving, NoAirplaneIsLeftBehindAndTheNextPlayBringsExactlyOne) {
   // The built-in player plays on from there, through the level select, to the finale.
   auto player = app::MakeAutoPlayer();
   ASSERT_NE(player, nullptr);
-  RunPlayer(game_.world(), *player, 300);
-  ASSERT_TRUE(player->finished());
-  EXPECT_EQ(player->exitCode(), 0) << player->summary();
-  EXPECT_EQ(game_.world().sceneIndex(), kFinale);
+  RunPlayer(game_.world(), *player, 300, [this] { return game_.world().sceneIndex() == kFinale; });
+  ASSERT_FALSE(player->finished()) << player->summary();
+  ASSERT_EQ(game_.world().sceneIndex(), kFinale);
   EXPECT_EQ(CountNamed(game_.world(), "zandor1"), 1u);
   for (const std::string& name : PaintChild::CarriedParts()) EXPECT_EQ(CountNamed(game_.world(), name), 1u) << name;
   EXPECT_EQ(GameManager::Instance().sceneNumber, kPaint) << "level 8 was chosen";
@@ -217,17 +218,21 @@ INSTANTIATE_TEST_SUITE_P(Finale, Leaving,
 // ---------------------------------------------------------------- the built-in player
 
 // From the level select with level 8 open, the player chooses it, paints the
-// five parts as the arrows show, taps next and arrives in the finale.
-TEST_F(Finale, TheBuiltInPlayerPlaysLevelEightFromTheLevelSelect) {
+// five parts as the arrows show, taps next and arrives in the finale; once the
+// airplane has flown off it taps home, and only home, and is done at the splash.
+TEST_F(Finale, TheBuiltInPlayerPlaysLevelEightFromTheLevelSelectAndGoesHome) {
   game_.LoadScene(kLevelSelect);
   auto player = app::MakeAutoPlayer();
   ASSERT_NE(player, nullptr);
+  RunPlayer(game_.world(), *player, 300, [this] { return game_.world().sceneIndex() == kFinale; });
+  ASSERT_EQ(game_.world().sceneIndex(), kFinale) << player->summary();
+  for (int part = 1; part <= 5; ++part) EXPECT_GT(game_.AlphaOf(Numbered("b", part)), 1) << part;
   RunPlayer(game_.world(), *player, 300);
   ASSERT_TRUE(player->finished());
   EXPECT_EQ(player->exitCode(), 0);
-  EXPECT_THAT(player->summary(), HasSubstr("reached the finale"));
-  EXPECT_THAT(game_.loads(), ::testing::ElementsAre("3", "1", "14", "15"));
-  for (int part = 1; part <= 5; ++part) EXPECT_GT(game_.AlphaOf(Numbered("b", part)), 1) << part;
+  EXPECT_THAT(player->summary(), HasSubstr("finished level 8; reached the finale and went home"));
+  EXPECT_THAT(game_.loads(), ::testing::ElementsAre("3", "1", "14", "15", "0"));
+  EXPECT_THAT(game_.events().Texts(EventKind::Url), IsEmpty()) << "the rate button was left alone";
   EXPECT_THAT(game_.events().Texts(EventKind::Fault), IsEmpty());
 }
 

@@ -195,6 +195,24 @@ TEST_F(InputTest, APressThatBeginsAndEndsInOneFrameGetsDownDragAndUp) {
   EXPECT_THAT(world.input().pointers(), IsEmpty());
 }
 
+// A quick second tap: the finger lifts from one box and comes down on another
+// within one frame. The first box gets its release; the second press follows a
+// frame later (found by the random-input soak: the lost release left a part held).
+TEST_F(InputTest, AReleaseAndANewPressOfOnePointerInOneFrameReachBothObjects) {
+  Target("left", {-3, 0, 0});
+  Target("right", {3, 0, 0});
+  Settle();
+  pointer.Press({-3, 0});
+  world.input().Release(pointer.pointerId());
+  world.input().Press(pointer.pointerId(), pointer.ScreenAt({3, 0}));
+  pointer.RunFrames(1);
+  EXPECT_THAT(log, ElementsAre("left down", "left drag", "left up"));
+  pointer.RunFrames(1);
+  EXPECT_THAT(log, ElementsAre("left down", "left drag", "left up", "right down", "right drag"));
+  pointer.Release();
+  EXPECT_EQ(log.back(), "right up");
+}
+
 TEST_F(InputTest, PressesOnNothingReachNobody) {
   Target("box", {0, 0, 0});
   Settle();

@@ -33,9 +33,10 @@ Subcommands:
   hangar prefs [--profile DIR] list | get KEY | set KEY VALUE | reset
   hangar lint [--content DIR]
   hangar sounds [--content DIR] DIR   every sound of the game as a WAV file in DIR
+  hangar soak [--content DIR] [--scene N ...] [--seconds T] [--seed S] [--fps N]
 
-Exit codes: 0 done; 1 lint faults, a missing preference, or the autoplayer got
-stuck; 2 a usage or content error.)";
+Exit codes: 0 done; 1 lint faults, a missing preference, a soak problem, or the
+autoplayer got stuck; 2 a usage or content error.)";
 
 struct Parsed {
   bool headless = false, online = false, offline = false, autoplay = false, trace = false;
@@ -148,6 +149,20 @@ void AddPrefsCommands(CLI::App& prefs, PrefsParsed& p) {
   prefs.add_subcommand("reset", "forget every key")->fallthrough();
 }
 
+void AddSoakOptions(CLI::App& soak, SoakOptions& options) {
+  soak.add_option("--content", options.contentDir, "content folder (default: the built-in one)")->type_name("DIR");
+  soak.add_option("--scene", options.scenes, "soak build index N (repeat for several; default: every scene)")
+      ->type_name("N")
+      ->check(CLI::Range(0, std::numeric_limits<int>::max()));
+  soak.add_option("--seconds", options.seconds, "game time of random input per scene (default 3600)")
+      ->type_name("T")
+      ->check(kSeconds);
+  soak.add_option("--seed", options.seed, "random seed (default 1)")->type_name("S");
+  soak.add_option("--fps", options.fps, "frames per second of game time (default 60)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 1000));
+}
+
 // The main options given on the command line (not counting help), by name.
 std::string GivenMainOptions(const CLI::App& app) {
   std::string names;
@@ -232,6 +247,10 @@ Command ParseCommandLine(int argc, const char* const argv[], std::ostream& out, 
       ->type_name("DIR")
       ->check(kPath);
   soundsApp->add_option("DIR", soundsFolder, "the folder for the WAV files")->required()->check(kPath);
+  SoakOptions soak;
+  soak.contentDir = HANGAR_CONTENT_DIR;
+  CLI::App* soakCommand = app.add_subcommand("soak", "random input on every scene, then the built-in player");
+  AddSoakOptions(*soakCommand, soak);
   app.footer(kFooter);   // after the subcommands, which would copy it
 
   try {
@@ -244,14 +263,16 @@ Command ParseCommandLine(int argc, const char* const argv[], std::ostream& out, 
     return kUsageError;
   }
 
-  if (!prefs->parsed() && !lint->parsed() && !soundsApp->parsed()) return MakeMainCommand(parsed, err);
+  if (!prefs->parsed() && !lint->parsed() && !soundsApp->parsed() && !soakCommand->parsed())
+    return MakeMainCommand(parsed, err);
   if (const std::string given = GivenMainOptions(app); !given.empty()) {
-    const char* sub = prefs->parsed() ? "prefs" : lint->parsed() ? "lint" : "sounds";
+    const char* sub = prefs->parsed() ? "prefs" : lint->parsed() ? "lint" : soundsApp->parsed() ? "sounds" : "soak";
     err << "hangar: " << given << " cannot be used with '" << sub << "'\n";
     return kUsageError;
   }
   if (lint->parsed()) return LintCommand{lintContent};
   if (soundsApp->parsed()) return SoundsCommand{soundsContent, soundsFolder};
+  if (soakCommand->parsed()) return soak;
 
   PrefsCommand command;
   command.profile = prefsParsed.profile.empty() ? DefaultProfileFolder() : std::filesystem::path(prefsParsed.profile);
@@ -271,6 +292,7 @@ int RunCommand(const Command& command, std::ostream& out, std::ostream& err) {
   if (const auto* prefs = std::get_if<PrefsCommand>(&command)) return RunPrefs(*prefs, out, err);
   if (const auto* lint = std::get_if<LintCommand>(&command)) return RunLint(lint->content, out);
   if (const auto* sounds = std::get_if<SoundsCommand>(&command)) return RunSounds(*sounds, out, err);
+  if (const auto* soak = std::get_if<SoakOptions>(&command)) return RunSoak(*soak, out, err);
   err << "hangar: this build has no window; try 'hangar --headless --autoplay'\n";
   return kUsageError;
 }

@@ -7,6 +7,7 @@
 #include "app/headless.h"
 #include "app/prefs_command.h"
 #include "app/sounds_command.h"
+#include "app/soak.h"
 #include "window/options.h"
 
 namespace hangar::app {
@@ -16,7 +17,7 @@ struct LintCommand {
 };
 
 // An int means: nothing to run, exit with this code (after --help: 0; a usage error: 2).
-using Command = std::variant<int, HeadlessOptions, WindowOptions, PrefsCommand, LintCommand, SoundsCommand>;
+using Command = std::variant<int, HeadlessOptions, WindowOptions, PrefsCommand, LintCommand, SoundsCommand, SoakOptions>;
 
 // Help goes to `out`; usage errors go to `err` as "hangar: <what>", naming the option or value.
 Command ParseCommandLine(int argc, const char* const argv[], std::ostream& out, std::ostream& err);

@@ -12,6 +12,7 @@ namespace hangar::app::autoplay {
 namespace {
 
 constexpr int kFinger = 0;
+constexpr int kSplash = 0;
 constexpr int kFinale = 15;
 constexpr int kLevels = 8;
 
@@ -25,15 +26,18 @@ constexpr double kMaxHold = 15.0;        // some tools work while held; give up 
 constexpr float kStep = 0.2f;            // how far the finger moves in one frame while carrying
 constexpr double kButtonTurn = 3.0;      // the same other button is tapped again only after this
 constexpr double kDraggableTurn = 5.0;   // a thing tried without a hint is tried again after this
-constexpr double kNoProgressLimit = 120.0;
+constexpr double kNoProgressLimit = 60.0;
 constexpr double kBlankScreen = 0.05;    // a scene without a camera for this long has no content
 constexpr float kAboveTheArrow = 0.5f;   // what stands higher than this over a tool arrow's tip is not under it
 constexpr float kAbovePenalty = 100.0f;
+constexpr const char* kAnything = "a hint arrow, a button that reacts or something to drag";
 
-// Buttons that lead out of the play: back home, the store page, the privacy panel, the exit dialog,
-// the parents' corner.
-constexpr std::array<std::string_view, 7> kLeavesThePlay = {"home", "rate", "PrivacyPolicies", "CloseBtns",
-                                                            "yes",  "no",   "parents"};
+// Buttons that lead out of the play: back home, the store page, the privacy panel, quitting in the exit
+// dialog, the parents' corner. The panel's close button and the dialog's "no" lead back into it, and are
+// tapped like any other.
+constexpr std::array<std::string_view, 6> kLeavesThePlay = {"home", "rate", "rateUs", "PrivacyPolicies", "yes",
+                                                            "parents"};
+constexpr std::string_view kHome = "home";
 // Buttons that move the game on.
 constexpr std::array<std::string_view, 2> kMovesOn = {"play", "next"};
 
@@ -54,6 +58,12 @@ std::string Seconds(double t) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3f", t);
   return text;
+}
+
+// The object's name in quotes, for what the player waits for.
+std::string Quoted(const World& world, ObjectId id) {
+  const Object* object = world.Get(id);
+  return object ? "\"" + object->name() + "\"" : "a thing that has gone";
 }
 
 // A coarse picture of a point, so that the bobbing of an arrow does not count as news.
@@ -88,6 +98,7 @@ void Player::NoticeScene(World& world) {
   seen_.clear();
   stillness_.clear();
   touchedAt_.clear();
+  waitingFor_ = kAnything;
   sceneIsLevelSelect_ = world.Find("lock1") != nullptr;
   if (sceneIsLevelSelect_ && levelInPlay_ && leftLevelSelect_) {
     finishedLevels_.insert(levelInPlay_);
@@ -100,22 +111,29 @@ void Player::Look(World& world) {
   sight_.toolArrows = ToolArrows(world);
   sight_.drop = DropArrow(world);
   sight_.buttons.clear();
-  for (const Touchable& button : Buttons(world))
-    if (!NamedIn(world, button.id, kLeavesThePlay)) sight_.buttons.push_back(button);
+  sight_.home.reset();
+  for (const Touchable& button : Buttons(world)) {
+    if (!NamedIn(world, button.id, kLeavesThePlay)) {
+      sight_.buttons.push_back(button);
+    } else if (world.sceneIndex() == kFinale && world.Get(button.id)->name() == kHome) {
+      sight_.home = button;
+    }
+  }
   sight_.draggables = Draggables(world);
 }
 
 void Player::TrackStillness(World& world) {
   const double now = world.gameTime();
   std::map<ObjectId, Stillness> next;
-  for (const auto* list : {&sight_.buttons, &sight_.draggables}) {
-    for (const Touchable& thing : *list) {
-      const Vec2 at = Flat(world.Get(thing.id)->WorldPosition());
-      auto old = stillness_.find(thing.id);
-      const bool still = old != stillness_.end() && Distance(old->second.at, at) <= kStillWithin;
-      next[thing.id] = {at, still ? old->second.since : now};
-    }
-  }
+  const auto track = [&](const Touchable& thing) {
+    const Vec2 at = Flat(world.Get(thing.id)->WorldPosition());
+    auto old = stillness_.find(thing.id);
+    const bool still = old != stillness_.end() && Distance(old->second.at, at) <= kStillWithin;
+    next[thing.id] = {at, still ? old->second.since : now};
+  };
+  for (const auto* list : {&sight_.buttons, &sight_.draggables})
+    for (const Touchable& thing : *list) track(thing);
+  if (sight_.home) track(*sight_.home);
   stillness_ = std::move(next);
 }
 
@@ -130,14 +148,16 @@ void Player::WatchProgress(World& world) {
   if (sight_.drop) view += "drop@" + Coarse(sight_.drop->place) + ";";
   for (const Touchable& b : sight_.buttons) view += "b" + std::to_string(b.id) + ";";
   for (const Touchable& d : sight_.draggables) view += "d" + std::to_string(d.id) + ";";
+  if (sight_.home) view += "home;";
   if (seen_.insert(view).second) lastProgress_ = world.gameTime();
 }
 
 void Player::CheckEnd(World& world) {
   const double now = world.gameTime();
   const std::string index = std::to_string(world.sceneIndex());
-  if (world.sceneIndex() == kFinale) {
-    Finish(world, 0, "reached the finale (build index " + index + ")");
+  if (wentHome_ && world.sceneIndex() == kSplash) {
+    if (levelInPlay_) finishedLevels_.insert(levelInPlay_);
+    Finish(world, 0, "reached the finale and went home to the splash");
   } else if (!world.MainCamera() && (levelInPlay_ || now - sceneSince_ >= kBlankScreen)) {
     // A level's missing scene shows for one frame only: the game goes on to the level select.
     if (levelInPlay_) {
@@ -148,7 +168,7 @@ void Player::CheckEnd(World& world) {
     }
   } else if (now - lastProgress_ >= kNoProgressLimit) {
     Finish(world, 1, "stuck in build index " + index + ": nothing new on the screen for " +
-                         std::to_string(static_cast<int>(kNoProgressLimit)) + " s");
+                         std::to_string(static_cast<int>(kNoProgressLimit)) + " s, waiting for " + waitingFor_);
   }
 }
 
@@ -164,7 +184,7 @@ void Player::Finish(World& world, int exitCode, const std::string& what) {
     }
     line += "; ";
   }
-  line += what + "; t=" + Seconds(world.gameTime()) + " s";
+  line += what + "; game time " + Seconds(world.gameTime()) + " s";
   result_ = Result{exitCode, line};
 }
 
@@ -172,8 +192,21 @@ void Player::Finish(World& world, int exitCode, const std::string& what) {
 
 void Player::Choose(World& world) {
   if (world.gameTime() - sceneSince_ < kLookFirst) return;
-  if (PlayLevelSelect(world) || FollowToolArrow(world) || TapButtonThatMovesOn(world)) return;
-  TryDraggable(world);
+  if (PlayFinale(world) || PlayLevelSelect(world) || FollowToolArrow(world) || TapButtonThatMovesOn(world)) return;
+  if (!TryDraggable(world) && sight_.draggables.empty()) waitingFor_ = kAnything;
+}
+
+bool Player::PlayFinale(World& world) {
+  if (world.sceneIndex() != kFinale) return false;
+  if (wentHome_) {
+    waitingFor_ = "the splash after the tap on home";
+  } else if (!sight_.home || !Still(sight_.home->id, world.gameTime())) {
+    waitingFor_ = "the finale's home button to react";
+  } else {
+    Tap(world, *sight_.home);
+    wentHome_ = true;
+  }
+  return true;
 }
 
 bool Player::PlayLevelSelect(World& world) {
@@ -183,9 +216,13 @@ bool Player::PlayLevelSelect(World& world) {
     const Object* button = world.Find("lock" + std::to_string(level));
     const Object* padlock = world.Find("jindra" + std::to_string(level));
     if (!button || (padlock && Shows(world, *padlock, 0))) continue;
+    const std::string name = "level " + std::to_string(level) + "'s button";
     for (const Touchable& open : sight_.buttons) {
       if (open.id != button->id()) continue;
-      if (!Still(open.id, now)) return true;
+      if (!Still(open.id, now)) {
+        waitingFor_ = name + " to stand still";
+        return true;
+      }
       if (finishedLevels_.count(level)) {
         Finish(world, 1, "level " + std::to_string(level) + " is finished, but the level after it did not open");
         return true;
@@ -195,9 +232,11 @@ bool Player::PlayLevelSelect(World& world) {
       Tap(world, open);
       return true;
     }
-    return true;   // the highest open level does not react yet: wait for it
+    waitingFor_ = name + " to react";   // the highest open level does not react yet
+    return true;
   }
-  return true;   // the level select shows no open level yet: wait
+  waitingFor_ = "an open level";
+  return true;
 }
 
 bool Player::FollowToolArrow(World& world) {
@@ -222,7 +261,10 @@ bool Player::FollowToolArrow(World& world) {
     }
   }
   if (!best) return false;
-  if (!Still(best->id, now)) return true;
+  if (!Still(best->id, now)) {
+    waitingFor_ = Quoted(world, best->id) + " near the hint arrow to stand still";
+    return true;
+  }
   if (bestIsDraggable) {
     StartDrag(world, *best);
   } else {
@@ -290,6 +332,7 @@ void Player::LetGo(World& world, double restSeconds) {
 
 void Player::Tap(World& world, const Touchable& target) {
   touchedAt_[target.id] = world.gameTime();
+  waitingFor_ = "something new after a tap on " + Quoted(world, target.id);
   Press(world, target.at);
   phase_ = Phase::Tapping;
 }
@@ -297,6 +340,7 @@ void Player::Tap(World& world, const Touchable& target) {
 void Player::StartDrag(World& world, const Touchable& target) {
   touchedAt_[target.id] = world.gameTime();
   dragged_ = target.id;
+  waitingFor_ = "a drop hint while holding " + Quoted(world, target.id);
   grab_ = Flat(world.Get(target.id)->WorldPosition()) - target.at;
   goal_.reset();
   Press(world, target.at);
@@ -324,6 +368,7 @@ void Player::Gesture(World& world) {
         // The hint has just been put up, so it stands where it marks, before its bobbing starts.
         goal_ = sight_.drop->place - grab_;
         phase_ = Phase::Carrying;
+        waitingFor_ = Quoted(world, dragged_) + " to land where the drop hint points";
       } else if (now - phaseSince_ > kWaitForDropHint) {
         LetGo(world, kRest);
       }

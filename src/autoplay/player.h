@@ -13,13 +13,17 @@
 //   - otherwise tap a button that moves the game on ("play", "next"), then any
 //     other reacting button; then try the draggable things one by one.
 //
-// Buttons that lead out of the play (home, store page, privacy panel, exit
-// dialog) are never touched. Each new scene is looked at for half a second
-// before the first touch, and a thing is touched only once it stands still.
+// Buttons that lead out of the play (home, store page, privacy panel, the exit
+// dialog's yes) are never touched, but for the finale's home button: once the
+// airplane has flown off and the buttons react, home is tapped once. Each new
+// scene is looked at for half a second before the first touch, and a thing is
+// touched only once it stands still.
 //
-// It finishes with exit 0 when the finale (build index 15) shows, or when the
-// next scene of the level in play has no content yet (the screen stays
-// empty); with exit 1 when nothing new has shown for 120 s of game time.
+// It finishes with exit 0 when the splash shows after that tap on home, or
+// when the next scene of the level in play has no content yet (the screen
+// stays empty); with exit 1 when nothing new has shown for a minute of game
+// time, naming the scene and what it waited for. Its summary names the levels
+// it finished and the game time.
 #include <map>
 #include <optional>
 #include <set>
@@ -50,6 +54,7 @@ class Player final : public AutoPlayer {
     std::vector<const Object*> toolArrows;
     std::optional<DropHint> drop;
     std::vector<Touchable> buttons, draggables;
+    std::optional<Touchable> home;   // the finale's home button, once it reacts
   };
 
   // Watching the scene.
@@ -63,6 +68,7 @@ class Player final : public AutoPlayer {
 
   // Choosing what to touch.
   void Choose(World& world);
+  bool PlayFinale(World& world);
   bool PlayLevelSelect(World& world);
   bool FollowToolArrow(World& world);
   bool TapButtonThatMovesOn(World& world);
@@ -90,6 +96,7 @@ class Player final : public AutoPlayer {
   // Progress: a view of the screen not seen before in this visit.
   std::set<std::string> seen_;
   double lastProgress_ = 0;
+  std::string waitingFor_;   // what the player waits for, named when it gives up
 
   // Where candidate objects stood last frame, and since when they stand still.
   struct Stillness {
@@ -103,6 +110,7 @@ class Player final : public AutoPlayer {
   int levelInPlay_ = 0;
   bool leftLevelSelect_ = false;
   std::set<int> finishedLevels_;
+  bool wentHome_ = false;   // home was tapped in the finale
 
   // The gesture in hand.
   Phase phase_ = Phase::Idle;

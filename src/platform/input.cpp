@@ -32,8 +32,13 @@ std::vector<int> Input::ApplyQueued() {
   std::erase_if(pointers_, [](const Pointer& p) { return p.ended || !p.held; });
   for (Pointer& p : pointers_) p.began = false;
   std::vector<int> began;
-  for (const Queued& q : queue_) {
+  size_t applied = 0;
+  for (; applied < queue_.size(); ++applied) {
+    const Queued& q = queue_[applied];
     Pointer* p = Find(q.id);
+    // Pressed again after a release in this same batch: the release must first
+    // reach what the pointer held, so the press and what follows wait a frame.
+    if (q.kind == Queued::Kind::Press && p && p->ended) break;
     switch (q.kind) {
       case Queued::Kind::Press:
         if (p && p->held) break;  // already down: a repeated press means nothing
@@ -63,7 +68,7 @@ std::vector<int> Input::ApplyQueued() {
         break;
     }
   }
-  queue_.clear();
+  queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(applied));
   return began;
 }
 

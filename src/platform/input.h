@@ -40,7 +40,10 @@ class Input {
   bool cursorVisible = true;
 
   // Engine side: applies the queued events; returns the pointers that began,
-  // in event order. Pointers that ended last frame are forgotten first.
+  // in event order. Pointers that ended last frame are forgotten first. A press
+  // of a pointer released earlier in the same batch (a quick second tap within
+  // one frame) waits, with every event after it, for the next frame, so the
+  // release reaches the object the pointer held.
   std::vector<int> ApplyQueued();
 
  private:
