@@ -261,6 +261,19 @@ struct BrokenCase {
   const char* message;  // a part of the message
 };
 
+// The file in `folder` gives exactly one fault, naming the file, the object and the field.
+void ExpectTheOneFault(const fs::path& folder, const BrokenCase& c) {
+  SCOPED_TRACE(c.file);
+  const fs::path file = folder / c.file;
+  const std::vector<ContentError> errors = ErrorsOf(file);
+  ASSERT_EQ(errors.size(), 1u) << Describe(errors);
+  EXPECT_EQ(errors[0].file, file.string());
+  EXPECT_EQ(errors[0].object, c.object);
+  EXPECT_EQ(errors[0].field, c.field);
+  EXPECT_THAT(errors[0].message, HasSubstr(c.message));
+  EXPECT_LT(errors[0].message.size(), 200u) << "a message never shows a whole value";
+}
+
 TEST(BrokenScene, EachFaultNamesTheFileTheObjectAndTheField) {
   const BrokenCase cases[] = {
       {"1-bad-json.json", "", "", "line 4, column 5"},
@@ -280,16 +293,7 @@ TEST(BrokenScene, EachFaultNamesTheFileTheObjectAndTheField) {
       {"1-wrong-scene-name.json", "", "scene", "does not match the file name's \"wrong-scene-name\""},
       {"no-index.json", "", "", "<build index>-<name>.json"},
   };
-  for (const BrokenCase& c : cases) {
-    SCOPED_TRACE(c.file);
-    const fs::path file = kFixtures / "broken" / c.file;
-    const std::vector<ContentError> errors = ErrorsOf(file);
-    ASSERT_EQ(errors.size(), 1u) << Describe(errors);
-    EXPECT_EQ(errors[0].file, file.string());
-    EXPECT_EQ(errors[0].object, c.object);
-    EXPECT_EQ(errors[0].field, c.field);
-    EXPECT_THAT(errors[0].message, HasSubstr(c.message));
-  }
+  for (const BrokenCase& c : cases) ExpectTheOneFault(kFixtures / "broken", c);
 }
 
 // Inputs that once crashed, hung or fooled the reader; the fuzz targets start from the same files.
@@ -312,17 +316,7 @@ TEST(BrokenScene, InputsBeyondTheFormatsLimitsAreRefusedNamingTheField) {
       {"0-duplicate-key.json", "twice", "position", "the key is given twice in one object"},
       {"0-cut-inside-a-character.json", "cut", "position", "expected 2 or 3 numbers, found \"a\u00e9\u00e9"},
   };
-  for (const BrokenCase& c : cases) {
-    SCOPED_TRACE(c.file);
-    const fs::path file = kSeeds / "scene" / c.file;
-    const std::vector<ContentError> errors = ErrorsOf(file);
-    ASSERT_EQ(errors.size(), 1u) << Describe(errors);
-    EXPECT_EQ(errors[0].file, file.string());
-    EXPECT_EQ(errors[0].object, c.object);
-    EXPECT_EQ(errors[0].field, c.field);
-    EXPECT_THAT(errors[0].message, HasSubstr(c.message));
-    EXPECT_LT(errors[0].message.size(), 200u) << "a message never shows a whole value";
-  }
+  for (const BrokenCase& c : cases) ExpectTheOneFault(kSeeds / "scene", c);
 }
 
 TEST(BrokenScene, WhatIsNotARegularFileIsRefused) {
