@@ -23,7 +23,6 @@ TEST(Window, NotBuilt) { GTEST_SKIP() << "this build has no SDL2 window"; }
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -896,6 +895,9 @@ class WindowEndToEnd : public WindowProgram {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, ends[0]);
+    // Nothing of the test's own output is handed on: ctest waits for its pipe to close, and a server
+    // that outlives a test that died would hold it open.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const int spawned = posix_spawnp(&server_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -1060,10 +1062,13 @@ TEST_F(WindowEndToEnd, TheBackKeyOpensTheExitDialogAndYesQuits) {
 
 // The mixer's output as the disk audio driver wrote it: mono floats.
 std::vector<float> AudioWritten(const fs::path& file) {
+  std::error_code error;
+  const uintmax_t size = fs::file_size(file, error);
+  std::vector<float> samples(error ? 0 : size / sizeof(float));
+  if (samples.empty()) return samples;
   std::ifstream in(file, std::ios::binary);
-  std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::vector<float> samples(bytes.size() / sizeof(float));
-  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
+  samples.resize(static_cast<size_t>(in.gcount()) / sizeof(float));
   return samples;
 }
 

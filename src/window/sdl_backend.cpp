@@ -77,6 +77,7 @@ Vec2 SdlBackend::TargetSize() const {
 // reaching far outside the target are cut to it first: the software renderer's rasteriser
 // overflows on points far away and crashes.
 void SdlBackend::Triangles(const std::vector<ScreenVertex>& triangles, const LabelImage* image, bool blend) {
+  if (triangles.empty()) return;
   vertices_.resize(triangles.size());
   std::memcpy(vertices_.data(), triangles.data(), triangles.size() * sizeof(SDL_Vertex));
   const Vec2 target = TargetSize();
