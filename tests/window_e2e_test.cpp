@@ -348,6 +348,50 @@ TEST_F(WindowDrawing, ALabelKeepsItsPlaceAmongTheShapes) {
   EXPECT_GT(Count({255, 255, 255, 255}), 20) << "no glyphs drawn (is fonts-dejavu-core installed?)";
 }
 
+// Upright labels are copied, not drawn as triangles: mirrored with their sprite, cut
+// by its fill amount and tinted by its colour all the same.
+TEST_F(WindowDrawing, AnUprightLabelIsMirroredCutAndTintedWithItsSprite) {
+  Shape label;
+  label.kind = Shape::Kind::Text;
+  label.text = "Fly";
+  label.size = {1, 3};
+  label.fill = Color::White();
+  Object& o = Sprite("label", {label});
+  const auto ink = [&](int x, int y) { return At(x, y).r > 128; };
+  Draw();
+  std::vector<bool> upright(static_cast<size_t>(kWidth) * kHeight);
+  int inked = 0, leftOfCentre = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      upright[static_cast<size_t>(y) * kWidth + x] = ink(x, y);
+      inked += ink(x, y);
+      leftOfCentre += ink(x, y) && x < kWidth / 2;
+    }
+  ASSERT_GT(inked, 100) << "no glyphs drawn (is fonts-dejavu-core installed?)";
+
+  o.SetLocalScale({-1, 1, 1});
+  Draw();
+  int matched = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) matched += ink(x, y) && upright[static_cast<size_t>(y) * kWidth + (kWidth - 1 - x)];
+  EXPECT_GT(matched, inked * 9 / 10) << "the mirrored label is the upright one turned over";
+
+  o.SetLocalScale({1, 1, 1});
+  o.sprite()->fillAmount = 0.5f;
+  o.sprite()->color = {1, 0, 0, 1};
+  Draw();
+  int shown = 0, beyondTheFill = 0, white = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      shown += ink(x, y);
+      beyondTheFill += ink(x, y) && x > kWidth / 2 + 1;
+      white += At(x, y).g > 128;
+    }
+  EXPECT_NEAR(shown, leftOfCentre, inked / 20) << "only the left half is filled";
+  EXPECT_EQ(beyondTheFill, 0);
+  EXPECT_EQ(white, 0) << "the sprite's colour tints the label";
+}
+
 // A sprite held at zero scale (a text waiting to pop up) leaves no dot behind:
 // neither its boxes, its outlines nor its labels.
 TEST_F(WindowDrawing, ASpriteScaledToNothingDrawsNothing) {

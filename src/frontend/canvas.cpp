@@ -119,6 +119,16 @@ void Canvas::Textured(const std::vector<MeshVertex>& triangles, const LabelImage
   backend_.Triangles(textured_, image, true);
 }
 
+void Canvas::UprightImage(const MeshVertex& corner, const MeshVertex& opposite, const LabelImage* image,
+                          const Affine& toScreen, Color tint) {
+  if (tint.a <= 0) return;
+  Flush();
+  const Vec2 texels{static_cast<float>(image->width), static_cast<float>(image->height)};
+  const auto texel = [&](Vec2 uv) { return Vec2{std::round(uv.x * texels.x), std::round(uv.y * texels.y)}; };
+  backend_.Image({image, texel(corner.uv), texel(opposite.uv), toScreen.Apply(corner.position),
+                  toScreen.Apply(opposite.position), Channels(corner.color * tint)});
+}
+
 void Canvas::Box(Vec2 corner, Vec2 opposite, Color color) {
   if (color.a <= 0) return;
   const Vec2 low{std::min(corner.x, opposite.x), std::min(corner.y, opposite.y)};
@@ -136,7 +146,12 @@ void Canvas::Box(Vec2 corner, Vec2 opposite, Color color) {
 
 void Canvas::Label(const TextLabel& label, const Affine& toScreen, Color tint) {
   const LabelImage* image = nullptr;
-  if (LabelQuad(label, toScreen, image, quad_)) Textured(quad_, image, toScreen, tint);
+  if (!LabelQuad(label, toScreen, image, quad_)) return;
+  if (toScreen.Upright()) {
+    UprightImage(quad_.front(), quad_.back(), image, toScreen, tint);
+  } else {
+    Textured(quad_, image, toScreen, tint);
+  }
 }
 
 }  // namespace hangar::app

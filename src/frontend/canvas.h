@@ -50,6 +50,16 @@ struct LabelImage {
 int RoundedLabelSize(float pixelSize);
 inline constexpr int kSmallestLabelSize = 4;
 
+// Part of an image drawn upright, scaled and perhaps mirrored but not turned:
+// texel `texelFrom` lands on screen point `from`, texel `texelTo` on `to`
+// (texels in the image's pixels, both whole).
+struct ImagePart {
+  const LabelImage* image = nullptr;
+  Vec2 texelFrom, texelTo;
+  Vec2 from, to;
+  Rgba8 tint;
+};
+
 // What turns the canvas's output into pixels: the SDL renderer, or WebGL.
 class DrawBackend {
  public:
@@ -61,6 +71,9 @@ class DrawBackend {
   virtual bool FillsBoxes() const = 0;
   // An upright rectangle between two corners (low: the smaller coordinates).
   virtual void Box(Vec2 low, Vec2 high, Rgba8 color) = 0;
+  // An upright part of an image: a blit where the backend has one, far faster
+  // than two textured triangles on the software renderer.
+  virtual void Image(const ImagePart& part) = 0;
   // `text` rasterised at `pixelSize` (one of RoundedLabelSize's sizes), kept by
   // the backend; nullptr when there is nothing to draw (no font, empty text).
   virtual const LabelImage* Label(const std::string& text, int pixelSize) = 0;
@@ -78,8 +91,8 @@ class Canvas {
   void SetPixelScale(float scale) { pixelScale_ = scale; }
 
   void Triangles(const std::vector<MeshVertex>& triangles, const Affine& toScreen, Color tint);
-  // The label's glyph quad (two triangles with texture coordinates) in the label's own
-  // units, y up; false when there is nothing to draw (no font, empty text, zero size).
+  // The label's glyph quad (two triangles with texture coordinates; its first vertex the
+  // top-left corner, its last the bottom-right) in the label's own units, y up; false when there is nothing to draw (no font, empty text, zero size).
   // A label reaching far beyond the backend's target keeps the whole texels that can
   // show: cut at whole texels, its image is mapped exactly by the software renderer,
   // which rounds each corner's texture coordinates to a texel.
@@ -87,6 +100,9 @@ class Canvas {
                  std::vector<MeshVertex>& quad);
   void Textured(const std::vector<MeshVertex>& triangles, const LabelImage* image, const Affine& toScreen,
                 Color tint);
+  // The image between two opposite corners of a label's quad, where `toScreen` keeps it upright.
+  void UprightImage(const MeshVertex& corner, const MeshVertex& opposite, const LabelImage* image,
+                    const Affine& toScreen, Color tint);
   void Label(const TextLabel& label, const Affine& toScreen, Color tint);
   // An upright rectangle between two screen points.
   void Box(Vec2 corner, Vec2 opposite, Color color);

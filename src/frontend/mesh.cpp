@@ -305,6 +305,17 @@ void StrokePolyline(const std::vector<Vec2>& input, bool closed, float width, Co
   }
 }
 
+bool ClipRectangleX(MeshVertex& left, MeshVertex& right, float low, float high) {
+  const float from = std::max(left.position.x, low), to = std::min(right.position.x, high);
+  if (!(from < to)) return false;
+  const float width = right.position.x - left.position.x;
+  const auto u = [&](float x) { return left.uv.x + (right.uv.x - left.uv.x) * (x - left.position.x) / width; };
+  const float uFrom = u(from), uTo = u(to);
+  left.position.x = from, left.uv.x = uFrom;
+  right.position.x = to, right.uv.x = uTo;
+  return true;
+}
+
 void ClipTrianglesX(const std::vector<MeshVertex>& triangles, float low, float high, std::vector<MeshVertex>& out) {
   for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
     const MeshVertex* t = &triangles[i];

@@ -59,6 +59,10 @@ void StrokePolyline(const std::vector<Vec2>& points, bool closed, float width, C
 std::vector<Vec2> EllipseOutline(Vec2 center, Vec2 size);
 std::vector<Vec2> RoundedRectOutline(Vec2 center, Vec2 size, float radius);
 
+// Narrows the upright rectangle between corners `left` and `right` (left of it) to
+// x = low .. high, texture coordinates with it; false when nothing is left.
+bool ClipRectangleX(MeshVertex& left, MeshVertex& right, float low, float high);
+
 // Appends the parts of `triangles` between x = low and x = high (clipped, not dropped).
 void ClipTrianglesX(const std::vector<MeshVertex>& triangles, float low, float high, std::vector<MeshVertex>& out);
 

@@ -101,7 +101,10 @@ void SceneRenderer::DrawRuns(const FrameMesh& mesh, const Affine& toScreen, Colo
       case MeshRun::Kind::Label: {
         const LabelImage* image = nullptr;
         if (!canvas_.LabelQuad(run.label, toScreen, image, quad_)) break;
-        if (clip) {
+        if (toScreen.Upright()) {
+          MeshVertex left = quad_.front(), right = quad_.back();
+          if (!clip || ClipRectangleX(left, right, low, high)) canvas_.UprightImage(left, right, image, toScreen, tint);
+        } else if (clip) {
           clipped_.clear();
           ClipTrianglesX(quad_, low, high, clipped_);
           canvas_.Textured(clipped_, image, toScreen, tint);

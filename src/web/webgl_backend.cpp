@@ -158,8 +158,21 @@ void WebGlBackend::Triangles(const std::vector<ScreenVertex>& triangles, const L
 
 void WebGlBackend::Box(Vec2 low, Vec2 high, Rgba8 color) {
   const ScreenVertex a{low, color, {}}, b{{high.x, low.y}, color, {}}, c{{low.x, high.y}, color, {}}, d{high, color, {}};
-  box_.assign({a, b, c, c, b, d});
-  Triangles(box_, nullptr, color.a < 255);
+  quad_.assign({a, b, c, c, b, d});
+  Triangles(quad_, nullptr, color.a < 255);
+}
+
+void WebGlBackend::Image(const ImagePart& part) {
+  const Vec2 texels{static_cast<float>(part.image->width), static_cast<float>(part.image->height)};
+  const auto corner = [&](float x, float y, float u, float v) {
+    return ScreenVertex{{x, y}, part.tint, {u / texels.x, v / texels.y}};
+  };
+  const ScreenVertex a = corner(part.from.x, part.from.y, part.texelFrom.x, part.texelFrom.y);
+  const ScreenVertex b = corner(part.to.x, part.from.y, part.texelTo.x, part.texelFrom.y);
+  const ScreenVertex c = corner(part.from.x, part.to.y, part.texelFrom.x, part.texelTo.y);
+  const ScreenVertex d = corner(part.to.x, part.to.y, part.texelTo.x, part.texelTo.y);
+  quad_.assign({a, b, c, c, b, d});
+  Triangles(quad_, part.image, true);
 }
 
 const LabelImage* WebGlBackend::Label(const std::string& text, int pixelSize) {

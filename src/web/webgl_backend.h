@@ -30,6 +30,8 @@ class WebGlBackend final : public DrawBackend {
   bool FillsBoxes() const override { return false; }
   // Two triangles; the canvas gathers boxes itself, as FillsBoxes says.
   void Box(Vec2 low, Vec2 high, Rgba8 color) override;
+  // Two textured triangles.
+  void Image(const ImagePart& part) override;
   const LabelImage* Label(const std::string& text, int pixelSize) override;
 
  private:
@@ -42,7 +44,7 @@ class WebGlBackend final : public DrawBackend {
   GLuint white_ = 0;
   GLint screenUniform_ = -1;
   std::map<std::pair<std::string, int>, Text> labels_;
-  std::vector<ScreenVertex> box_;
+  std::vector<ScreenVertex> quad_;
 };
 
 }  // namespace hangar::app

@@ -120,6 +120,29 @@ void SdlBackend::Box(Vec2 low, Vec2 high, Rgba8 color) {
   SDL_RenderFillRectF(renderer_, &rect);
 }
 
+void SdlBackend::Image(const ImagePart& part) {
+  SDL_Texture* texture = static_cast<const TextCache::Texture*>(part.image)->texture;
+  const auto whole = [](float v) { return static_cast<int>(std::lround(v)); };
+  const SDL_Rect source{whole(std::min(part.texelFrom.x, part.texelTo.x)), whole(std::min(part.texelFrom.y, part.texelTo.y)),
+                        whole(std::fabs(part.texelTo.x - part.texelFrom.x)),
+                        whole(std::fabs(part.texelTo.y - part.texelFrom.y))};
+  // Corners on whole pixels: the software renderer cuts a copy's corner and size down each.
+  const float left = std::round(std::min(part.from.x, part.to.x)), right = std::round(std::max(part.from.x, part.to.x));
+  const float top = std::round(std::min(part.from.y, part.to.y)), bottom = std::round(std::max(part.from.y, part.to.y));
+  if (source.w <= 0 || source.h <= 0 || !(left < right) || !(top < bottom)) return;
+  const SDL_FRect target{left, top, right - left, bottom - top};
+  const bool mirroredX = (part.from.x > part.to.x) != (part.texelFrom.x > part.texelTo.x);
+  const bool mirroredY = (part.from.y > part.to.y) != (part.texelFrom.y > part.texelTo.y);
+  SDL_SetTextureColorMod(texture, part.tint.r, part.tint.g, part.tint.b);
+  SDL_SetTextureAlphaMod(texture, part.tint.a);
+  if (!mirroredX && !mirroredY) {
+    SDL_RenderCopyF(renderer_, texture, &source, &target);
+    return;
+  }
+  const int flip = (mirroredX ? SDL_FLIP_HORIZONTAL : 0) | (mirroredY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, texture, &source, &target, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
 const LabelImage* SdlBackend::Label(const std::string& text, int pixelSize) { return text_.Get(text, pixelSize); }
 
 }  // namespace hangar::app

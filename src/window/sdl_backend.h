@@ -1,6 +1,6 @@
 #pragma once
 // The canvas's output on an SDL renderer: triangles through SDL_RenderGeometry,
-// boxes as filled rectangles, labels as SDL_ttf textures.
+// boxes as filled rectangles, labels as SDL_ttf textures (copied where upright).
 #include <SDL.h>
 
 #include <string>
@@ -18,6 +18,8 @@ class SdlBackend final : public DrawBackend {
   void Triangles(const std::vector<ScreenVertex>& triangles, const LabelImage* image, bool blend) override;
   bool FillsBoxes() const override { return true; }
   void Box(Vec2 low, Vec2 high, Rgba8 color) override;
+  // A copy of the texture's part, mirrored where the corners say.
+  void Image(const ImagePart& part) override;
   const LabelImage* Label(const std::string& text, int pixelSize) override;
   // The renderer's logical size, or its output's where it has none.
   Vec2 TargetSize() const override;
