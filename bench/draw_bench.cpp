@@ -1,6 +1,7 @@
 // Drawing one frame of each shipped scene after its first 3 seconds at
 // 1280x720 with SDL's software renderer, the slowest renderer the window can
-// get, and the worst of them (BM_DrawWorstScene). The time is that of a frame
+// get, into a surface of the format an X11 window's has (RGB888), and the worst
+// of them (BM_DrawWorstScene). The time is that of a frame
 // (in ms); the goal is a frame under 4 ms. Pixel area and blending drive the
 // cost, not the number of sprites.
 //
@@ -51,9 +52,9 @@ int SpritesOnShow(World& world) {
   return count;
 }
 
-// A software renderer drawing into a 1280x720 picture.
+// A software renderer drawing into a 1280x720 picture, as into a window's surface.
 struct Target {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   ~Target() {
     if (renderer) SDL_DestroyRenderer(renderer);

@@ -26,11 +26,14 @@ TEST(Window, NotBuilt) { GTEST_SKIP() << "this build has no SDL2 window"; }
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/temp_folder.h"
@@ -39,6 +42,7 @@ TEST(Window, NotBuilt) { GTEST_SKIP() << "this build has no SDL2 window"; }
 #include "frontend/mesh.h"
 #include "window/png.h"
 #include "window/pointers.h"
+#include "window/spans.h"
 #include "window/view.h"
 #include "shell/parental_gate.h"
 #include "support/game_harness.h"
@@ -130,6 +134,83 @@ TEST(WindowMesh, FrameBoundsSpanEveryShape) {
   const FrameMesh mesh = TessellateFrame(ArtOf({Rect({-1, 0}, {2, 1}, Color::White()), ellipse})->frames.at("default"));
   EXPECT_FLOAT_EQ(mesh.left, -2);
   EXPECT_FLOAT_EQ(mesh.right, 3.5f);
+}
+
+// How many times each pixel of a 64x64 grid is covered by the triangles' rows.
+std::vector<int> Coverage(const std::vector<MeshVertex>& triangles, std::vector<Span>& spans) {
+  constexpr int kSide = 64;
+  spans.clear();
+  for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+    TriangleSpans(triangles[i].position, triangles[i + 1].position, triangles[i + 2].position, kSide, kSide, spans);
+  std::vector<int> covered(kSide * kSide, 0);
+  for (const Span& span : spans)
+    for (int x = span.left; x < span.right; ++x) ++covered[static_cast<size_t>(span.y) * kSide + x];
+  return covered;
+}
+
+TEST(WindowSpans, TrianglesSharingEdgesCoverEachPixelOnceWhereverTheyStand) {
+  const struct {
+    const char* name;
+    std::vector<Vec2> outline;
+  } shapes[] = {
+      {"a square on its diagonal", RoundedRectOutline({30, 30}, {24, 24}, 0)},
+      {"a rounded bar", RoundedRectOutline({30, 30}, {40, 12}, 5)},
+      {"an ellipse as a fan of thin triangles", EllipseOutline({30, 30}, {50, 30})},
+      {"a star, not convex", {{30, 5}, {36, 24}, {56, 24}, {40, 36}, {46, 56}, {30, 44}, {14, 56}, {20, 36}, {4, 24}, {24, 24}}},
+  };
+  for (const auto& shape : shapes) {
+    for (int step = 0; step < 10; ++step) {
+      const Vec2 shift{0.137f * static_cast<float>(step), 0.071f * static_cast<float>(step)};
+      std::vector<Vec2> outline = shape.outline;
+      for (Vec2& p : outline) p = p + shift;
+      std::vector<MeshVertex> triangles;
+      FillPolygon(outline, Color::White(), triangles);
+      std::vector<Span> spans;
+      const std::vector<int> covered = Coverage(triangles, spans);
+      int pixels = 0, twice = 0;
+      for (const int c : covered) pixels += c > 0, twice += c > 1;
+      EXPECT_EQ(twice, 0) << shape.name << " shifted by " << shift.x;
+      EXPECT_NEAR(pixels, TriangleArea(triangles), TriangleArea(triangles) * 0.03f) << shape.name;
+
+      SpanJoiner joiner;
+      joiner.Join(spans);
+      std::vector<int> joined(covered.size(), 0);
+      for (size_t i = 0; i < spans.size(); ++i) {
+        for (int x = spans[i].left; x < spans[i].right; ++x) ++joined[static_cast<size_t>(spans[i].y) * 64 + x];
+        if (i > 0) {
+          EXPECT_FALSE(spans[i - 1].y == spans[i].y && spans[i - 1].right == spans[i].left) << shape.name;
+        }
+      }
+      EXPECT_EQ(joined, covered) << shape.name << ": joining keeps the pixels";
+    }
+  }
+}
+
+TEST(WindowSpans, OnlyPixelsOnTheTargetAreGivenAndBrokenTrianglesGiveNone) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), far = 1e30f;
+  const struct {
+    const char* name;
+    Vec2 a, b, c;
+    bool any;
+  } cases[] = {
+      {"far beyond every edge", {-far, -far}, {far, -far}, {0, far}, true},
+      {"off the target", {100, 100}, {200, 100}, {150, 200}, false},
+      {"flat", {10, 10}, {50, 10}, {30, 10}, false},
+      {"between two pixel centres", {10, 10.6f}, {50, 10.6f}, {30, 11.4f}, false},
+      {"not a number", {10, 10}, {nan, 20}, {30, 40}, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<Span> spans;
+    TriangleSpans(c.a, c.b, c.c, 64, 64, spans);
+    EXPECT_EQ(!spans.empty(), c.any) << c.name;
+    for (const Span& span : spans) {
+      EXPECT_TRUE(span.y >= 0 && span.y < 64 && span.left >= 0 && span.left < span.right && span.right <= 64)
+          << c.name;
+    }
+  }
+  const PixelRect between = BoxPixels({-far, 10.6f}, {far, 11.4f}, 64, 64);
+  EXPECT_EQ(between.top, between.bottom)
+      << "a box between pixel centres covers none";
 }
 
 // Draws a world on a small software target: 320x180, 18 pixels a world unit.
@@ -282,6 +363,34 @@ TEST_F(WindowDrawing, RectanglesSideBySideMeetWithoutAGap) {
     o.Destroy();
     world_.Frame(0);
   }
+}
+
+// Translucent shapes blend once on every pixel: no seam where their triangles, or a
+// triangle and a box, meet, at the renderer's own scale or any other.
+TEST_F(WindowDrawing, ATranslucentShapeBlendsEvenlyAtAnyScale) {
+  Shape bar = Rect({0, 0}, {6, 3}, {1, 0, 0, 0.5f});
+  bar.cornerRadius = 0.8f;
+  Shape ring;
+  ring.kind = Shape::Kind::Ellipse;
+  ring.center = {0, 0};
+  ring.size = {2.5f, 2.5f};
+  ring.fill = {0, 0, 1, 0.5f};
+  Shape plain = Rect({3.5f, 0}, {1, 3}, {1, 0, 0, 0.5f});   // a box against the bar's straight side
+  Sprite("shapes", {bar, ring, plain}, {0.013f, 0.029f, 0});
+  for (const float scale : {1.0f, 1.37f, 0.61f}) {
+    SDL_RenderSetScale(renderer_, scale, scale);
+    Draw();
+    std::map<std::tuple<int, int, int>, int> colours;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const SDL_Color c = At(x, y);
+        ++colours[{c.r, c.g, c.b}];
+      }
+    // Black, the half red bar and box, and the ring over it: nothing else.
+    EXPECT_EQ(colours.size(), 3u) << "at scale " << scale;
+    EXPECT_EQ(colours.count({255, 0, 0}), 0u) << "blended twice at scale " << scale;
+  }
+  SDL_RenderSetScale(renderer_, 1, 1);
 }
 
 TEST_F(WindowDrawing, FillAmountClipsFromTheLeftOfTheArt) {

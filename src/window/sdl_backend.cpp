@@ -62,7 +62,52 @@ void CutTriangle(const SDL_Vertex* triangle, const float bounds[4], std::vector<
 
 SdlBackend::SdlBackend(SDL_Renderer* renderer, TextCache& text) : renderer_(renderer), text_(text) {
   SDL_RendererInfo info;
-  wholePixelBoxes_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+SdlBackend::Pixels SdlBackend::OutputPixels() const {
+  Pixels pixels;
+  SDL_RenderGetScale(renderer_, &pixels.scaleX, &pixels.scaleY);
+  const Vec2 target = TargetSize();
+  pixels.width = static_cast<int>(std::ceil(target.x * pixels.scaleX));
+  pixels.height = static_cast<int>(std::ceil(target.y * pixels.scaleY));
+  return pixels;
+}
+
+// The renderer scales a rectangle and cuts its corner and size down to whole pixels:
+// each is given half a pixel over, so that it lands on exactly the pixels meant.
+SDL_FRect SdlBackend::Pixels::Rect(int left, int top, int right, int bottom) const {
+  return {(static_cast<float>(left) + 0.5f) / scaleX, (static_cast<float>(top) + 0.5f) / scaleY,
+          (static_cast<float>(right - left) + 0.5f) / scaleX, (static_cast<float>(bottom - top) + 0.5f) / scaleY};
+}
+
+void SdlBackend::FillRects(Rgba8 color) {
+  if (rects_.empty()) return;
+  SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  SDL_RenderFillRectsF(renderer_, rects_.data(), static_cast<int>(rects_.size()));
+  rects_.clear();
+}
+
+// Each run of triangles of one colour becomes its rows of pixels, joined where they touch.
+void SdlBackend::TrianglesAsRows(const std::vector<ScreenVertex>& triangles) {
+  const Pixels pixels = OutputPixels();
+  const auto inPixels = [&](const ScreenVertex& v) {
+    return Vec2{v.position.x * pixels.scaleX, v.position.y * pixels.scaleY};
+  };
+  const auto same = [](Rgba8 p, Rgba8 q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; };
+  for (size_t run = 0; run + 2 < triangles.size();) {
+    const Rgba8 color = triangles[run].color;
+    size_t end = run;
+    spans_.clear();
+    for (; end + 2 < triangles.size() && same(triangles[end].color, color); end += 3)
+      TriangleSpans(inPixels(triangles[end]), inPixels(triangles[end + 1]), inPixels(triangles[end + 2]),
+                    pixels.width, pixels.height, spans_);
+    joiner_.Join(spans_);
+    for (const Span& span : spans_) rects_.push_back(pixels.Rect(span.left, span.y, span.right, span.y + 1));
+    FillRects(color);
+    run = end;
+  }
 }
 
 Vec2 SdlBackend::TargetSize() const {
@@ -78,6 +123,10 @@ Vec2 SdlBackend::TargetSize() const {
 // overflows on points far away and crashes.
 void SdlBackend::Triangles(const std::vector<ScreenVertex>& triangles, const LabelImage* image, bool blend) {
   if (triangles.empty()) return;
+  if (software_ && !image) {
+    TrianglesAsRows(triangles);
+    return;
+  }
   vertices_.resize(triangles.size());
   std::memcpy(vertices_.data(), triangles.data(), triangles.size() * sizeof(SDL_Vertex));
   const Vec2 target = TargetSize();
@@ -110,9 +159,13 @@ void SdlBackend::Triangles(const std::vector<ScreenVertex>& triangles, const Lab
 }
 
 void SdlBackend::Box(Vec2 low, Vec2 high, Rgba8 color) {
-  if (wholePixelBoxes_) {
-    low = {std::trunc(low.x), std::trunc(low.y)};
-    high = {std::trunc(high.x), std::trunc(high.y)};
+  if (software_) {
+    const Pixels pixels = OutputPixels();
+    const PixelRect box = BoxPixels({low.x * pixels.scaleX, low.y * pixels.scaleY},
+                                    {high.x * pixels.scaleX, high.y * pixels.scaleY}, pixels.width, pixels.height);
+    if (box.left < box.right && box.top < box.bottom) rects_.push_back(pixels.Rect(box.left, box.top, box.right, box.bottom));
+    FillRects(color);
+    return;
   }
   const SDL_FRect rect{low.x, low.y, high.x - low.x, high.y - low.y};
   SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/canvas.h"
+#include "window/spans.h"
 #include "window/text.h"
 
 namespace hangar::app {
@@ -28,12 +29,27 @@ class SdlBackend final : public DrawBackend {
   SDL_Renderer* renderer_;
   TextCache& text_;
   std::vector<int> order_;   // 0, 1, 2, ...
-  // The software renderer cuts a triangle's points down to whole pixels, but a
-  // rectangle's corner and size each: rectangles go there with their corners cut
-  // down already, so that they meet each other and the triangles beside them.
-  bool wholePixelBoxes_ = false;
+  // The renderer's pixels: its scale from the canvas's pixels, and the target's size in them.
+  struct Pixels {
+    float scaleX = 1, scaleY = 1;
+    int width = 0, height = 0;
+    // The canvas rectangle that the renderer fills as exactly these pixels.
+    SDL_FRect Rect(int left, int top, int right, int bottom) const;
+  };
+  Pixels OutputPixels() const;
+  void TrianglesAsRows(const std::vector<ScreenVertex>& triangles);
+  // Fills rects_ in one colour and empties it.
+  void FillRects(Rgba8 color);
+
+  // On the software renderer untextured triangles and boxes are filled as rows of
+  // whole pixels (its triangles cost several times as much, and it blends each
+  // through a scratch surface of its own), all by one rule, so that they meet.
+  bool software_ = false;
   std::vector<SDL_Vertex> vertices_;
   std::vector<SDL_Vertex> cut_;
+  std::vector<Span> spans_;
+  SpanJoiner joiner_;
+  std::vector<SDL_FRect> rects_;
 };
 
 }  // namespace hangar::app
