@@ -68,6 +68,16 @@ Shape Rect(Vec2 center, Vec2 size, Color fill) {
   return s;
 }
 
+Shape Label(std::string text, Vec2 size, Color fill, Vec2 center = {}) {
+  Shape s;
+  s.kind = Shape::Kind::Text;
+  s.text = std::move(text);
+  s.size = size;
+  s.fill = fill;
+  s.center = center;
+  return s;
+}
+
 std::shared_ptr<const Art> ArtOf(std::vector<Shape> shapes) {
   auto art = std::make_shared<Art>();
   art->frameNames = {"default"};
@@ -440,12 +450,7 @@ TEST_F(WindowDrawing, TheMainCameraPansTheView) {
 }
 
 TEST_F(WindowDrawing, ALabelKeepsItsPlaceAmongTheShapes) {
-  Shape label;
-  label.kind = Shape::Kind::Text;
-  label.text = "Hi";
-  label.size = {1, 2};
-  label.fill = Color::White();
-  label.center = {-4, 0};
+  Shape label = Label("Hi", {1, 2}, Color::White(), {-4, 0});
   Sprite("covered", {Rect({-4, 0}, {3, 3}, kRed), label, Rect({-4, 0}, {3, 3}, kBlue)});
   Draw();
   const int white = Count({255, 255, 255, 255});
@@ -460,12 +465,7 @@ TEST_F(WindowDrawing, ALabelKeepsItsPlaceAmongTheShapes) {
 // Upright labels are copied, not drawn as triangles: mirrored with their sprite, cut
 // by its fill amount and tinted by its colour all the same.
 TEST_F(WindowDrawing, AnUprightLabelIsMirroredCutAndTintedWithItsSprite) {
-  Shape label;
-  label.kind = Shape::Kind::Text;
-  label.text = "Fly";
-  label.size = {1, 3};
-  label.fill = Color::White();
-  Object& o = Sprite("label", {label});
+  Object& o = Sprite("label", {Label("Fly", {1, 3}, Color::White())});
   const auto ink = [&](int x, int y) { return At(x, y).r > 128; };
   Draw();
   std::vector<bool> upright(static_cast<size_t>(kWidth) * kHeight);
@@ -504,11 +504,7 @@ TEST_F(WindowDrawing, AnUprightLabelIsMirroredCutAndTintedWithItsSprite) {
 // A sprite held at zero scale (a text waiting to pop up) leaves no dot behind:
 // neither its boxes, its outlines nor its labels.
 TEST_F(WindowDrawing, ASpriteScaledToNothingDrawsNothing) {
-  Shape label;
-  label.kind = Shape::Kind::Text;
-  label.text = "Hi";
-  label.size = {1, 2};
-  label.fill = kRed;
+  const Shape label = Label("Hi", {1, 2}, kRed);
   Shape outlined = Rect({0, 0}, {3, 2}, kRed);
   outlined.outline = kRed;
   for (const Vec3 scale : {Vec3{0, 0, 1}, Vec3{0, 1, 1}, Vec3{1, 0, 1}}) {
