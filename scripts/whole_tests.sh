@@ -4,7 +4,7 @@
 # that no test leans on what an earlier one in the same process left behind.
 # The seed of each program's order is printed with its output when it fails.
 set -uo pipefail
-build="${1:-${BUILD_DIR:-build}}"
+build="$(cd "${1:-${BUILD_DIR:-build}}" && pwd)" || exit 1
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
 mapfile -t programs < <(find "$build" -maxdepth 1 -type f -name '*_test' -perm -u+x | sort)
@@ -12,9 +12,10 @@ if [ "${#programs[@]}" -eq 0 ]; then
   echo "whole_tests: no test programs in $build" >&2
   exit 1
 fi
+# Each program runs in the build folder, as CTest runs it (some leave pictures there).
 run() {
   local program="$1" log="$2/$(basename "$1").log"
-  if "$program" --gtest_shuffle --gtest_brief=1 >"$log" 2>&1; then
+  if (cd "$(dirname "$program")" && "$program" --gtest_shuffle --gtest_brief=1) >"$log" 2>&1; then
     rm -f "$log"
   else
     echo "FAILED $(basename "$program")" >>"$log"
