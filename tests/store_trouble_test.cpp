@@ -3,7 +3,6 @@
 // full disk (a file size limit on the process). The store on disk stays whole,
 // and the game keeps what the player reached.
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "platform/prefs.h"
+#include "support/limited_run.h"
 #include "support/store_text.h"
 
 namespace hangar {
@@ -33,11 +33,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 
 const std::string kGameContent = HANGAR_CONTENT_DIR;
-
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-};
+using Outcome = test::RunOutcome;
 
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -46,48 +42,8 @@ std::string ReadFile(const fs::path& file) {
   return text.str();
 }
 
-// Runs the binary; with `fileSizeLimit` no file it writes may grow past that many bytes
-// (its output comes through pipes, which the limit does not touch).
 Outcome Hangar(const std::vector<std::string>& args, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
-  std::vector<char*> argv{const_cast<char*>(HANGAR_BINARY)};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  int out[2], err[2];
-  if (pipe(out) != 0 || pipe(err) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0) _exit(126);
-    if (fileSizeLimit) {
-      const rlimit limit{*fileSizeLimit, *fileSizeLimit};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-    }
-    execv(HANGAR_BINARY, argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  close(err[1]);
-  Outcome run;
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  std::string* texts[2] = {&run.out, &run.err};
-  for (int open = 2; open > 0;) {
-    if (poll(fds, 2, -1) < 0) break;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buffer[4096];
-      const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-      if (got > 0) {
-        texts[i]->append(buffer, static_cast<size_t>(got));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      }
-    }
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
+  return test::RunHangar(args, fileSizeLimit);
 }
 
 class StoreTroubleTest : public ::testing::Test {
