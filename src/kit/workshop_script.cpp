@@ -34,11 +34,15 @@ void WorkshopScript::BringNextPart(int32_t& counter, const PartsLoop& loop, std:
 
 // ---------------------------------------------------------------- tool swing
 
+// The paused swing of the blow before would move once more before the new
+// one takes over, and hand it the angle it reached: it gives way at once, so
+// every swing starts from the angle the tool has when it is issued.
 void WorkshopScript::StartSwing(const ToolSwing& swing, std::string stop) {
   PlaySound(swing.sound);
   Object* tool = Find(swing.tool);
   if (!tool) return;
   ResumeTweens(*tool);
+  world().tweens().Stop(*tool, TweenKind::Rotate);
   Rotate(tool, {.z = swing.toZ}, swing.each).Loop(LoopMode::PingPong);
   After(swing.lasts, std::move(stop));
 }

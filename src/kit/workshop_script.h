@@ -98,8 +98,9 @@ class WorkshopScript : public Script {
 
   // ---------------------------------------------------------------- tool swing
 
-  // Plays the swing's sound, resumes the tool's paused tweens and swings;
-  // `stop` follows when the swing has lasted.
+  // Plays the swing's sound, resumes the tool's paused tweens and swings from
+  // the angle the tool has now (a swing paused by StopSwing gives way at
+  // once); `stop` follows when the swing has lasted.
   void StartSwing(const ToolSwing& swing, std::string stop);
   // The blow lands: burst and sound, the swing's sound stops, the tool's
   // tweens are paused and it stands upright again.
