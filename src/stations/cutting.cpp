@@ -129,12 +129,12 @@ void scene2::DeParent(int firstMark, int firstPiece, const char* next) {
 // The drag tools read the blow and the line in play from the shared counters.
 void scene2::CountBlow(int last, int32_t leaves, const char* next, const char* out) {
   if (CountRound(counter, last, leaves, 0.5, out)) ToRest(kHammer, next);
-  GameManager::Instance().Counter1 = counter;
+  GameManager::Instance(world()).Counter1 = counter;
 }
 
 void scene2::CountLine(int last, int32_t leaves, const ToolRest& tool, const char* next, const char* out) {
   WorkshopScript::CountLine(counter2, last, leaves, tool, next, out);
-  GameManager::Instance().Counter2 = counter2;
+  GameManager::Instance(world()).Counter2 = counter2;
 }
 
 // The swing is paused, not stopped; the next HammerRotate resumes it.

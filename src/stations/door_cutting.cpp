@@ -29,7 +29,7 @@ void scene3::StartStation() {
 // The drag tools read the line in play from the shared counter.
 void scene3::CountLine(const ToolRest& tool, const char* next, const char* out) {
   WorkshopScript::CountLine(counter2, kLines, 0, tool, next, out);
-  GameManager::Instance().Counter2 = counter2;
+  GameManager::Instance(world()).Counter2 = counter2;
 }
 
 void scene3::Sheet1_Move_Down() {
