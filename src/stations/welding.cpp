@@ -9,6 +9,7 @@ namespace {
 constexpr int kPanels = 5;
 constexpr int kSeams = 5;
 constexpr Vec2 kWelderRest{2.354f, -1.64f};
+constexpr int kWeldedFrame = 1;  // a seam mark's art: the place to weld, then the bead
 }  // namespace
 
 void scene4::StartStation() {
@@ -83,7 +84,15 @@ void scene4::spark1() {
 void scene4::welderBack() {
   StopParticles("Flare");
   StopSound("sparksound");
+  ShowBead();
   Move("welder", {.x = kWelderRest.x, .y = kWelderRest.y}, 1).Ease(Ease::Linear).Then("WelderIn");
+}
+
+// The seam just welded keeps its bead for the rest of the station. The marks are
+// decoration: a scene without them welds all the same.
+void scene4::ShowBead() {
+  if (Object* mark = FindQuiet(Numbered("seamMark", counter)); mark && mark->sprite())
+    mark->sprite()->SetFrame(kWeldedFrame);
 }
 
 void scene4::welderOut() {

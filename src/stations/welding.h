@@ -41,6 +41,7 @@ class scene4 final : public StationScript {
  private:
   void StartStation() override;
   Object* Panel() const;
+  void ShowBead();
 };
 
 }  // namespace hangar
