@@ -36,19 +36,20 @@ TEST(Window, NotBuilt) { GTEST_SKIP() << "this build has no SDL2 window"; }
 #include <tuple>
 #include <vector>
 
-#include "app/temp_folder.h"
 #include "frontend/ad_overlay.h"
-#include "frontend/sound_mixer.h"
 #include "frontend/mesh.h"
+#include "frontend/sound_mixer.h"
+#include "platform/ad_sdk.h"
+#include "platform/prefs.h"
+#include "platform/world.h"
+#include "session/game_name.h"
+#include "session/temp_folder.h"
+#include "shell/parental_gate.h"
+#include "support/game_harness.h"
 #include "window/png.h"
 #include "window/pointers.h"
 #include "window/spans.h"
 #include "window/view.h"
-#include "shell/parental_gate.h"
-#include "support/game_harness.h"
-#include "platform/ad_sdk.h"
-#include "platform/prefs.h"
-#include "platform/world.h"
 
 extern char** environ;
 
@@ -1229,7 +1230,7 @@ float Loudest(const std::vector<float>& samples, size_t from, size_t to) {
 
 TEST_F(WindowEndToEnd, AClickOnPlayIsHeardAsTheMenuLeaves) {
   {
-    PrefStore prefs(Path("profile"), [](const std::string&) {});
+    PrefStore prefs(Path("profile"), app::kGameName, [](const std::string&) {});
     ASSERT_TRUE(prefs.SetInt("ParentMusic", 0));   // the music off: only the button's sound is heard
   }
   ASSERT_NO_FATAL_FAILURE(StartWindow(2, "disk"));

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <iostream>
 
-#include "shell/parent_settings.h"
-
 namespace hangar::app {
 namespace {
 
@@ -111,7 +109,7 @@ void BrowserGame::Tick() {
   lastFrame_ = now;
   running_ = context_->Frame(dt);
   audio_.Sync(context_->world());
-  const ParentSettings parents = ParentSettings::Read(&context_->prefs());
+  const ParentChoices parents = context_->parentChoices();
   audio_.SetMuted(!parents.music, !parents.sounds);
   backend_->Begin(buffer_.first, buffer_.second, {kWebScreenWidth, kWebScreenHeight});
   drawing_->Draw(context_->world(), static_cast<float>(buffer_.second) / kWebScreenHeight);

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "app/app_context.h"
 #include "frontend/frame_drawing.h"
 #include "frontend/pointer_router.h"
+#include "session/app_context.h"
 #include "web/pointers.h"
 #include "web/web_audio.h"
 #include "web/webgl_backend.h"

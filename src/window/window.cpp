@@ -10,7 +10,6 @@
 #include <string>
 
 #include "frontend/pointer_router.h"
-#include "shell/parent_settings.h"
 #include "window/audio.h"
 #include "window/opener.h"
 #include "window/pointers.h"
@@ -87,7 +86,7 @@ bool Window::Open() {
   }
   const SDL_Point size = FirstWindowSize();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  fullScreenKey_ = ParentSettings::Read(&context_.prefs()).fullScreen;
+  fullScreenKey_ = context_.parentChoices().fullScreen;
   fullScreen_ = options_.fullScreen || fullScreenKey_;
   if (fullScreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Little Hangar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
@@ -154,7 +153,7 @@ void Window::SetFullScreen(bool on) {
 }
 
 void Window::ApplyParentSettings() {
-  const ParentSettings settings = ParentSettings::Read(&context_.prefs());
+  const ParentChoices settings = context_.parentChoices();
   if (audio_) audio_->SetMuted(!settings.music, !settings.sounds);
   if (settings.fullScreen != fullScreenKey_) {
     fullScreenKey_ = settings.fullScreen;
@@ -174,7 +173,7 @@ bool Window::HandleEvents() {
     if (event.type == SDL_KEYUP && event.key.keysym.scancode == SDL_SCANCODE_F11) {
       SetFullScreen(!fullScreen_);
       fullScreenKey_ = fullScreen_;
-      context_.prefs().SetInt(ParentSettings::kFullScreenKey, fullScreen_ ? 1 : 0);
+      context_.KeepFullScreen(fullScreen_);
     }
     if (auto action = pointers_->Map(event)) router_.Route(context_.world(), *action);
   }
