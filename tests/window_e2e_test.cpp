@@ -627,8 +627,7 @@ class WindowSoundMixer : public ::testing::Test {
   static constexpr int kRate = 1000;
 
   void SetUp() override {
-    world_.SetEventSink(
-        [this](double, EventKind kind, const std::string& text) { mixer_.Heard(world_, kind, text); });
+    world_.SetSoundSink([this](const SoundEvent& event) { mixer_.Heard(world_, event); });
   }
   AudioSource& Source(const std::string& name, double length, bool loop) {
     AudioSource& a = world_.CreateObject(name).AddAudio();
@@ -714,6 +713,26 @@ TEST_F(WindowSoundMixer, AOneShotStartedAsItsObjectGoesPlaysToItsEndAndALoopFade
   EXPECT_GT(Mix(0.2), 0.1f);
   Mix(0.2);
   EXPECT_EQ(mixer_.voices(), 0u);
+}
+
+TEST_F(WindowSoundMixer, EachOfTwoSourcesOfOneNameIsHeardAsItself) {
+  AudioSource& first = Source("hamersound", 1, true);
+  AudioSource& second = Source("hamersound", 1, true);
+  second.Play();
+  Frame(0.1);
+  EXPECT_EQ(mixer_.voices(), 1u);
+  EXPECT_EQ(mixer_.fadingVoices(), 0u) << "the playing loop was taken for the silent one of its name";
+  EXPECT_GT(Mix(0.2), 0.1f);
+
+  first.Play();
+  Frame(0.1);
+  EXPECT_EQ(mixer_.voices(), 2u);
+  first.Stop();
+  Frame(0.1);
+  EXPECT_EQ(mixer_.fadingVoices(), 1u);
+  Mix(0.1);
+  EXPECT_EQ(mixer_.voices(), 1u) << "the second loop plays on";
+  EXPECT_TRUE(second.IsPlaying());
 }
 
 TEST_F(WindowSoundMixer, MutingSilencesMusicAndSoundsEachWhileTheyRunOn) {

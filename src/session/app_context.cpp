@@ -75,6 +75,9 @@ std::variant<std::unique_ptr<AppContext>, std::vector<std::string>> AppContext::
   World& world = *c.world_;
   RegisterGameClasses(world.registry());
   world.SetEventSink([&c](double gameTime, EventKind kind, const std::string& text) { c.Report(gameTime, kind, text); });
+  world.SetSoundSink([&c](const SoundEvent& event) {
+    for (const SoundSink& listener : c.soundListeners_) listener(event);
+  });
 
   c.prefs_ = std::make_unique<PrefStore>(c.profileFolder_, options.gameName, [&c](const std::string& line) {
     if (c.reporter_.notice) c.reporter_.notice(c.world_->now(), line);
@@ -104,7 +107,10 @@ std::variant<std::unique_ptr<AppContext>, std::vector<std::string>> AppContext::
 
 AppContext::~AppContext() {
   // The run is over: what the scene does while it is torn down is not part of it.
-  if (world_) world_->SetEventSink(nullptr);
+  if (world_) {
+    world_->SetEventSink(nullptr);
+    world_->SetSoundSink(nullptr);
+  }
 }
 
 void AppContext::Report(double gameTime, EventKind kind, const std::string& text) {

@@ -73,6 +73,8 @@ class AppContext {
 
   // Also hands every world event to `listener`, after the reporter.
   void AddEventListener(EventSink listener) { listeners_.push_back(std::move(listener)); }
+  // Hands every sound's play and stop to `listener` (a front end's mixer), as it happens.
+  void AddSoundListener(SoundSink listener) { soundListeners_.push_back(std::move(listener)); }
 
   // Loads the first scene. The error line when the content has no scene of that build index.
   std::optional<std::string> Start(int buildIndex);
@@ -90,6 +92,7 @@ class AppContext {
   std::filesystem::path contentDir_;
   AppReporter reporter_;
   std::vector<EventSink> listeners_;
+  std::vector<SoundSink> soundListeners_;
   ContentLibrary library_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<ads::Sdk> ads_;
