@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -46,14 +47,12 @@ class Cutting : public ::testing::Test, public FingerPlay {
 
   void SetUp() override {
     ASSERT_TRUE(ok());
-    GameManager::Instance().Counter1 = 0;
-    GameManager::Instance().Counter2 = 0;
     ASSERT_TRUE(Start());
   }
 
   scene2& Script() { return *Named("scene2").Get<scene2>(); }
   Counts CountsNow(const std::string& what) {
-    const GameManager& game = GameManager::Instance();
+    const GameManager& game = GameManager::Instance(world());
     return {what, Script().counter, Script().counter2, game.Counter1, game.Counter2};
   }
 
@@ -109,8 +108,8 @@ TEST_F(Cutting, ChildPlaysBothSheetsAndGoesOnToDoorCuttingWithoutUnlocking) {
 
   EXPECT_EQ(writes, 0) << "the first half of a level unlocks nothing";
   EXPECT_EQ(prefs().GetInt("Level3Lock"), 0);
-  EXPECT_EQ(GameManager::Instance().Counter1, 0);
-  EXPECT_EQ(GameManager::Instance().Counter2, 0);
+  EXPECT_EQ(GameManager::Instance(world()).Counter1, 0);
+  EXPECT_EQ(GameManager::Instance(world()).Counter2, 0);
   const std::vector<std::string> sheet1 = {" Sheet 1 Moving Down ", " Hammer  debug ", " Hammer  debug ",
                                            " Hammer  debug ", " Hammer Move Out 1 ", " pensil  debug ",
                                            " pensil  debug ", " Chalk Move Out 1 ", " cutter  debug ",
@@ -215,7 +214,7 @@ TEST_F(Cutting, HammerDroppedAnywhereInItsRectangleSnapsToTheMarkOfTheBlow) {
 TEST_F(Cutting, WithCounterOneAtFourTheHammerCallsTheSecondSheetsStep) {
   Sheet();
   ASSERT_TRUE(WaitFor<s2_Drag1>("hammer", "Arrow1"));
-  ASSERT_EQ(GameManager::Instance().Counter1, 4);
+  ASSERT_EQ(GameManager::Instance(world()).Counter1, 4);
   DropTool("hammer");
   EXPECT_FLOAT_EQ(WorldAt("hammer").x, kBlowSnaps[0].x);
   EXPECT_FLOAT_EQ(WorldAt("hammer").y, kBlowSnaps[0].y);
@@ -224,6 +223,54 @@ TEST_F(Cutting, WithCounterOneAtFourTheHammerCallsTheSecondSheetsStep) {
   EXPECT_EQ(AlphaOf("s4"), 0);
   EXPECT_EQ(AlphaOf("s5"), 1);
   EXPECT_EQ(events().Count(EventKind::Log, " Hammer Move Out 1 "), 1u);
+}
+
+// Every blow swings the hammer from upright to 70 degrees and back, 0.3 s each
+// way, from the frame it lands: the paused swing of the blow before does not
+// carry its angle into the next one.
+TEST_F(Cutting, EveryBlowSwingsFromUprightToSeventyAndBack) {
+  auto swingAt = [](double elapsed) {   // degrees, ping-pong from 0
+    const double ways = elapsed / 0.3;
+    const double part = ways - std::floor(ways);
+    return 70 * (static_cast<int>(ways) % 2 == 0 ? part : 1 - part);
+  };
+  struct Swing {
+    double firstAngle = -1, lowest = 360, highest = -360, worstMiss = 0;
+  };
+  for (int blow = 1; blow <= 6; ++blow) {
+    SCOPED_TRACE("blow " + std::to_string(blow));
+    if (blow == 4) {
+      for (int k = 0; k < 2; ++k) Chalk();
+      for (int k = 0; k < 2; ++k) Cut();
+    }
+    ASSERT_TRUE(WaitFor<s2_Drag1>("hammer", "Arrow1"));
+    Object& hammer = Named("hammer");
+    ASSERT_EQ(hammer.localEuler().z, 0) << "upright while it waits";
+    HoldExactlyAt("hammer", {0, 0});
+    finger().Release();
+    ASSERT_EQ(Logs().back(), " Hammer  debug ");
+    const double landed = events().Of(EventKind::Log).back().time;
+    Swing swing;
+    swing.firstAngle = hammer.localEuler().z;
+    const double firstElapsed = world().gameTime() - landed;
+    swing.worstMiss = std::abs(swing.firstAngle - swingAt(firstElapsed));
+    ASSERT_TRUE(RunUntil([&] {
+      const double elapsed = world().gameTime() - landed;
+      if (elapsed >= 2.5 - kFrame / 2) return true;
+      const double angle = hammer.localEuler().z;
+      swing.lowest = std::min(swing.lowest, angle);
+      swing.highest = std::max(swing.highest, angle);
+      swing.worstMiss = std::max(swing.worstMiss, std::abs(angle - swingAt(elapsed)));
+      return false;
+    }, 3));
+    EXPECT_LT(firstElapsed, 0.3) << "sampled on the way up";
+    EXPECT_NEAR(swing.firstAngle, swingAt(firstElapsed), 1e-3);
+    EXPECT_NEAR(swing.lowest, 0, 1e-3);
+    EXPECT_NEAR(swing.highest, 70, 1e-3);
+    EXPECT_LT(swing.worstMiss, 1e-3) << "every frame on the curve from 0";
+    ASSERT_TRUE(RunUntil([&] { return AlphaOf(Numbered("s", blow)) == 0; }, 1));
+    EXPECT_EQ(hammer.localEuler().z, 0) << "upright again after the blow";
+  }
 }
 
 // A press pauses a tween still running on the tool. The hammer leaves it
@@ -293,12 +340,12 @@ TEST_F(Cutting, AtTheChalksTopEdgeTheChalkGoesHomeButTheCutterIsInside) {
   EXPECT_FLOAT_EQ(WorldAt("cutter").y, -1.119f);
 
   ASSERT_TRUE(WaitFor<s2_Drag3>("cutter", "Arrow3"));
-  ASSERT_EQ(GameManager::Instance().Counter2, 2);
+  ASSERT_EQ(GameManager::Instance(world()).Counter2, 2);
   DropTool("cutter");
   for (int blow = 0; blow < 3; ++blow) Blow();
   for (int line = 0; line < 2; ++line) Chalk();
   ASSERT_TRUE(WaitFor<s2_Drag3>("cutter", "Arrow3"));
-  ASSERT_EQ(GameManager::Instance().Counter2, 3);
+  ASSERT_EQ(GameManager::Instance(world()).Counter2, 3);
   ASSERT_FLOAT_EQ(WorldAt("cutter").x, kCutterRest.x);
   finger().Press({kCutterRest.x + 0.1f, kCutterRest.y + 0.2f});
   finger().RunFrames(1);

@@ -21,11 +21,11 @@ void LoadingScene::FillBarFilling() {
   Object* bar = Find("fillBar");
   if (!bar) return;
   if (Sprite* sprite = bar->sprite()) sprite->fillAmount = 0;
-  Fill("fillBar", 0.5f, kHalfSeconds).Ease(Ease::Linear).Then("CountPass");
+  Fill("fillBar", 0.5f, kHalfSeconds).Then("CountPass");
 }
 
 void LoadingScene::CountPass() {
-  GameManager& game = GameManager::Instance();
+  GameManager& game = GameManager::Instance(world());
   ++game.AdCounter;
   if ((game.AdCounter & 1) == 0) {
     if (MobAdsNetwork* ads = MobAdsNetwork::Find(*this, true)) ads->ShowInterstitial();
@@ -34,10 +34,10 @@ void LoadingScene::CountPass() {
 }
 
 void LoadingScene::ComplateLoading() {
-  Fill("fillBar", 1, kHalfSeconds).Ease(Ease::Linear).Then("LoadChosenScene");
+  Fill("fillBar", 1, kHalfSeconds).Then("LoadChosenScene");
 }
 
-void LoadingScene::LoadChosenScene() { LoadScene(GameManager::Instance().sceneNumber); }
+void LoadingScene::LoadChosenScene() { LoadScene(GameManager::Instance(world()).sceneNumber); }
 
 HANGAR_CLASS_INFO(LoadingScene,
                   .steps = {HANGAR_STEP(LoadingScene, FillBarFilling), HANGAR_STEP(LoadingScene, CountPass),

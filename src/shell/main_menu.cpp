@@ -15,13 +15,13 @@ constexpr double kDialogSlideSeconds = 1.5;
 
 // The scripts switch the menu buttons by their tap button's flag only; the colliders stay on.
 void mainmenu::SetMenuButtons(bool enabled) {
-  for (const char* button : {"play", "rate", "PrivacyPolicies"}) SetButtonEnabled(world(), button, enabled, false);
+  for (const char* button : {"play", "rate", "PrivacyPolicies"}) SetButtonEnabled(world(), button, enabled);
 }
 
 void mainmenu::Start() {
   world().SetFullScreen(false);
-  SetButtonEnabled(world(), "play", false, false);
-  SetButtonEnabled(world(), "rate", false, false);
+  DisableButton(world(), "play");
+  DisableButton(world(), "rate");
   PlaySound("bgsound");
   check = true;
   // A menu started on its own (from a test or --scene) has no advertising service.
@@ -34,7 +34,7 @@ void mainmenu::Start() {
 
 void mainmenu::Update() {
   KeepLandscape();
-  if (!check || !world().BackKeyReleased() || !GameManager::Instance().exit) return;
+  if (!check || !world().BackKeyReleased() || !GameManager::Instance(world()).exit) return;
   check = false;
   SlideDialog(0);
   SetMenuButtons(false);
@@ -42,7 +42,7 @@ void mainmenu::Update() {
 
 // ---------------------------------------------------------------- the intro
 
-void mainmenu::step() { Move("man", {.x = 2.7555f, .y = -1.022f}, 2).Ease(Ease::Linear).Then("step1"); }
+void mainmenu::step() { Move("man", {.x = 2.7555f, .y = -1.022f}, 2).Then("step1"); }
 
 void mainmenu::step1() { Move("text", {.x = -2, .y = 0.31f}, 1).Ease(Ease::OutBounce).Then("step2"); }
 
@@ -60,9 +60,9 @@ void mainmenu::step3() { BounceIn("rate", -3.036f, -2.3f, "step4"); }
 void mainmenu::step4() { After(1, "exit1"); }
 
 void mainmenu::exit1() {
-  GameManager::Instance().exit = true;
-  SetButtonEnabled(world(), "play", true, false);
-  SetButtonEnabled(world(), "rate", true, false);
+  GameManager::Instance(world()).exit = true;
+  EnableButton(world(), "play");
+  EnableButton(world(), "rate");
 }
 
 // ---------------------------------------------------------------- buttons
@@ -71,7 +71,7 @@ void mainmenu::exit1() {
 // the level select's before it leaves: the first pass would otherwise go back
 // to the splash (index 0).
 void mainmenu::play() {
-  GameManager& game = GameManager::Instance();
+  GameManager& game = GameManager::Instance(world());
   game.exit = false;
   game.sceneNumber = kLevelSelect;
   LoadScene(kLoadingScene);

@@ -1,7 +1,6 @@
 #include "stations/station_script.h"
 
 #include <string>
-#include <utility>
 
 #include "shell/game_manager.h"
 #include "shell/mob_ads_network.h"
@@ -120,7 +119,7 @@ const Closing* StationScript::closing() const {
 void StationScript::Step20() {
   const Closing* chain = closing();
   if (!chain) return;
-  if (row_.resetsBarCC) GameManager::Instance().BarCC = 0;
+  if (row_.resetsBarCC) GameManager::Instance(world()).BarCC = 0;
   BeforeClosingLine();
   Log(chain->log);
   After(chain->next1After, "next1");
@@ -144,7 +143,7 @@ void StationScript::particles() {
 void StationScript::play() {
   const Closing* leave = closing();
   if (!leave) return;
-  if (row_.resetsBarCC) GameManager::Instance().BarCC = 0;
+  if (row_.resetsBarCC) GameManager::Instance(world()).BarCC = 0;
   if (!leave->unlockKey.empty() && Pref(leave->unlockKey) == 0) SetPref(leave->unlockKey, 1);
   if (row_.carriesAirplane) {
     HandOverAirplane();
@@ -157,14 +156,6 @@ Object* StationScript::CameraObject() const {
   Object* camera = world().MainCamera();
   if (!camera) world().ContentFault(std::string(row_.script) + ": the scene has no camera object");
   return camera;
-}
-
-bool StationScript::CountNextPart(int32_t& counter, int parts, std::string afterLast) {
-  ++counter;
-  if (counter <= parts) return true;
-  counter = 0;
-  After(1, std::move(afterLast));
-  return false;
 }
 
 void StationScript::HandOverAirplane() {
