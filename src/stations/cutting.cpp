@@ -1,6 +1,5 @@
 #include "stations/cutting.h"
 
-#include <string>
 
 #include "shell/game_manager.h"
 #include "stations/cutting_tools.h"

@@ -1,6 +1,5 @@
 #include "stations/door_cutting.h"
 
-#include <string>
 
 #include "shell/game_manager.h"
 #include "stations/door_cutting_tools.h"

@@ -10,7 +10,7 @@ namespace hangar {
 namespace {
 constexpr Vec2 kBarAtWork{-3.75f, -0.66f};
 constexpr float kBarGone = -13.75f;
-constexpr Vec2 kDrillWaits{-2.36f, -1.97f};
+constexpr ToolRest kDrill{.tool = "drill", .rest = {-2.36f, -1.97f}, .comeIn = 1.5};
 }  // namespace
 
 void scene10::StartStation() {
@@ -40,9 +40,7 @@ void scene10::Bar_2_Out() { BarOut("bar2", 1.5, "Screw_Down"); }
 
 void scene10::Screw_Down() { Move("screw1", {.x = -1.3499f, .y = -1.8534f}, 0.25).Then("Drill_In"); }
 
-void scene10::Drill_In() {
-  Move("drill", {.x = kDrillWaits.x, .y = kDrillWaits.y}, 1.5).Then("addDrag3");
-}
+void scene10::Drill_In() { ToRest(kDrill, "addDrag3"); }
 
 void scene10::addDrag3() { OfferTool<s10_Drag2>("Arrow2", "drill"); }
 
@@ -63,7 +61,7 @@ void scene10::Drill_Back() {
   PlaySound("tasksound1");
   PlayParticles("spiral1");
   if (Object* drill = Find("drill")) drill->SetLocalScale({1, 1, 1});
-  Move("drill", {.x = kDrillWaits.x, .y = kDrillWaits.y}, 1).Then("Drill_Out");
+  ToRest(kDrill, 1, "Drill_Out");
 }
 
 void scene10::Drill_Out() { Move("drill", {.y = -8.66f}, 1.5).Then("Bar_3_In"); }

@@ -6,7 +6,7 @@
 namespace hangar {
 
 namespace {
-constexpr int kMoulds = 6;
+constexpr PartsLoop kMoulds{.prefix = "balti", .parts = 6, .comesTo = {-8.33f, -2.3843f}, .comeIn = 1};
 constexpr float kFadeStep = 0.005f;
 constexpr float kFadePass = 0.035f;
 }  // namespace
@@ -17,17 +17,14 @@ void scene1::StartStation() {
   After(1, "CameraMove1");
 }
 
-Object* scene1::Mould() const { return Find(Numbered("balti", counter)); }
+Object* scene1::Mould() const { return Find(Numbered(kMoulds.prefix, counter)); }
 Object* scene1::Piece() const { return Find(Numbered("piece", counter)); }
 
 void scene1::CameraMove1() { Move(CameraObject(), {.x = -4.8f, .y = 0}, 2).Then("BaltiIn"); }
 
-void scene1::BaltiIn() {
-  if (!CountNextPart(counter, kMoulds, "CameraMove2")) return;
-  Move(Mould(), {.x = -8.33f, .y = -2.3843f}, 1).Then("addDrag");
-}
+void scene1::BaltiIn() { BringNextPart(counter, kMoulds, "addDrag", "CameraMove2"); }
 
-void scene1::addDrag() { OfferTool<s1_Drag1>("Arrow1", Numbered("balti", counter)); }
+void scene1::addDrag() { OfferPart<s1_Drag1>("Arrow1", kMoulds, counter); }
 
 void scene1::BaltiRotate() { Rotate(Mould(), {.z = -85}, 1).Delay(0.1).Then("PieceMove"); }
 
@@ -98,8 +95,8 @@ HANGAR_CLASS_INFO(scene1,
                             HANGAR_STEP(scene1, GolBtnTrue), HANGAR_STEP(scene1, GolBtn),
                             HANGAR_STEP(scene1, HotScale), HANGAR_STEP(scene1, CoolLayer)},
                   .fields = {HANGAR_FIELD(scene1, counter)},
-                  .uses = StationUses(1, {{"balti", 1, kMoulds},
-                                          {"piece", 1, kMoulds},
+                  .uses = StationUses(1, {{"balti", 1, kMoulds.parts},
+                                          {"piece", 1, kMoulds.parts},
                                           {"body"},
                                           {"gol"},
                                           {.name = "hotLayer", .needs = Part::Sprite},
