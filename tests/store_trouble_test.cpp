@@ -153,7 +153,7 @@ TEST_F(StoreTroubleTest, AHeldLockStopsTheWriterAfterAFewSecondsNamingTheLock) {
 
   // The game: the change is kept while the lock is held and written once it is free.
   std::vector<std::string> logs;
-  PrefStore game(profile(), [&logs](const std::string& line) { logs.push_back(line); });
+  PrefStore game(profile(), "little-hangar", [&logs](const std::string& line) { logs.push_back(line); });
   EXPECT_FALSE(game.SetInt("Level3Lock", 1));
   EXPECT_EQ(game.GetInt("Level3Lock"), 1);
   EXPECT_TRUE(game.HasUnsavedChanges());

@@ -188,14 +188,14 @@ class FilePrefStorage final : public PrefStorage {
 
 }  // namespace
 
-PrefStore::PrefStore(std::filesystem::path folder, LogFn log)
-    : PrefStore(std::make_unique<FilePrefStorage>(std::move(folder)), std::move(log)) {}
+PrefStore::PrefStore(std::filesystem::path folder, std::string_view name, LogFn log)
+    : PrefStore(std::make_unique<FilePrefStorage>(std::move(folder)), name, std::move(log)) {}
 
-std::filesystem::path DefaultProfileFolder() {
+std::filesystem::path DefaultProfileFolder(std::string_view name) {
   // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.
   const char* data_home = std::getenv("XDG_DATA_HOME");
   if (data_home != nullptr && data_home[0] == '/') {
-    return std::filesystem::path(data_home) / "little-hangar";
+    return std::filesystem::path(data_home) / name;
   }
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] == '\0') {
@@ -203,7 +203,7 @@ std::filesystem::path DefaultProfileFolder() {
     home = user != nullptr ? user->pw_dir : nullptr;
   }
   if (home == nullptr || home[0] == '\0') return {};
-  return std::filesystem::path(home) / ".local" / "share" / "little-hangar";
+  return std::filesystem::path(home) / ".local" / "share" / name;
 }
 
 }  // namespace hangar
