@@ -23,10 +23,10 @@ namespace {
 constexpr std::string_view kFileName = "prefs.txt";
 constexpr std::string_view kTempName = "prefs.txt.tmp";
 constexpr std::string_view kLockName = "prefs.txt.lock";
-// How long a writer waits for another to let go of the lock: far longer than any write
+// How long a writer waits while no other writer finishes a write: far longer than any write
 // takes, short enough that a stopped copy of the game does not freeze this one.
 constexpr std::chrono::seconds kLockPatience{3};
-constexpr std::chrono::milliseconds kLockRetry{20};
+constexpr std::chrono::milliseconds kLockRetry{5};
 
 std::string ErrorText(int error) {
   return std::error_code(error, std::generic_category()).message();
@@ -67,6 +67,20 @@ PrefStorage::Loaded ReadFile(const std::filesystem::path& path) {
   }
   ::close(fd);
   return loaded;
+}
+
+// What changes when a writer replaces the file: a new file, written just now, takes its name.
+struct FileStamp {
+  ino_t inode = 0;
+  int64_t changedSeconds = 0;
+  int64_t changedNanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {};
+  return {info.st_ino, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -156,13 +170,19 @@ class FilePrefStorage final : public PrefStorage {
     if (ec) return "cannot create folder " + folder_.string() + ": " + ec.message();
     lockFd_ = ::open(lockFile_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (lockFd_ < 0) return lockFile_.string() + ": " + ErrorText(errno);
-    const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+    auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+    FileStamp stamp = StampOf(file_);
     while (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
       if (error == EINTR) continue;
       // A file system without locks still gets the atomic rename.
       if (error == ENOLCK || error == EOPNOTSUPP) break;
       const bool held = error == EWOULDBLOCK;
+      // Busy writers finish writes and replace the file: the patience counts from the last one.
+      if (const FileStamp now = StampOf(file_); now != stamp) {
+        stamp = now;
+        deadline = std::chrono::steady_clock::now() + kLockPatience;
+      }
       if (held && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(kLockRetry);
         continue;
