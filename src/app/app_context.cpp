@@ -1,12 +1,10 @@
 #include "app/app_context.h"
 
 #include "game_registry.h"
+#include "shell/level_table.h"
 
 namespace hangar::app {
 namespace {
-
-// Where a player goes on from a scene that cannot be loaded.
-constexpr int kMainMenu = 2, kLevelSelect = 3;
 
 struct NumberSetting {
   std::string_view key;
