@@ -10,7 +10,7 @@
 namespace hangar {
 
 void levels::SetLevelOpen(int level, bool open) {
-  SetButtonEnabled(world(), Numbered("lock", level), open, true);
+  SetButtonEnabled(world(), Numbered("lock", level), open, {.collider = true});
   Show(Numbered("jindra", level), open ? 0.0f : 1.0f);
 }
 

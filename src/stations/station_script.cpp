@@ -1,7 +1,6 @@
 #include "stations/station_script.h"
 
 #include <string>
-#include <utility>
 
 #include "shell/game_manager.h"
 #include "shell/level_table.h"
@@ -150,14 +149,6 @@ Object* StationScript::CameraObject() const {
   Object* camera = world().MainCamera();
   if (!camera) world().ContentFault(std::string(row_.script) + ": the scene has no camera object");
   return camera;
-}
-
-bool StationScript::CountNextPart(int32_t& counter, int parts, std::string afterLast) {
-  ++counter;
-  if (counter <= parts) return true;
-  counter = 0;
-  After(1, std::move(afterLast));
-  return false;
 }
 
 void StationScript::HandOverAirplane() {
