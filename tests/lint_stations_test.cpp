@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/temp_folder.h"
-#include "game_registry.h"
 #include "kit/drag_tool.h"
 #include "kit/work_tool.h"
+#include "session/game_classes.h"
+#include "session/temp_folder.h"
 
 namespace hangar::app {
 namespace {

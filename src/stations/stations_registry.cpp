@@ -1,8 +1,9 @@
+#include "stations/stations_registry.h"
+
 #include <optional>
 #include <type_traits>
 #include <vector>
 
-#include "game_registry.h"
 #include "stations/cutting.h"
 #include "stations/cutting_tools.h"
 #include "stations/door_cutting.h"
