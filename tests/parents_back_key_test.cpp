@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/game_manager.h"
 #include "shell/main_menu.h"
 #include "shell/parental_gate.h"
 #include "support/game_harness.h"
@@ -26,7 +25,6 @@ constexpr float kDialogAwayX = 10.6f;      // where the exit dialog waits, off t
 class MenuPanels : public GameHarness {
  public:
   MenuPanels() {
-    GameManager::Instance().exit = false;   // the one instance outlives every test
     if (!ok()) return;
     LoadScene(0);
     LoadScene(2);
