@@ -35,7 +35,7 @@ if(TARGET hangar-window)
   # The icon, drawn at build time by the game's own drawing from desktop/0-icon.json.
   set(HANGAR_DESKTOP_DIR ${CMAKE_CURRENT_LIST_DIR}/../desktop)
   add_executable(make_icon ${HANGAR_DESKTOP_DIR}/make_icon.cpp)
-  target_link_libraries(make_icon PRIVATE hangar_window)
+  hangar_layer_program(make_icon window)
   set(HANGAR_ICON_SIZES 16 22 24 32 48 64 128 256 512)
   set(HANGAR_ICONS)
   foreach(size ${HANGAR_ICON_SIZES})

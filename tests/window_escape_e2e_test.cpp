@@ -13,7 +13,7 @@ TEST(WindowEscape, NotBuilt) { GTEST_SKIP() << "this build has no SDL2 window"; 
 #include <memory>
 #include <string>
 
-#include "app/temp_folder.h"
+#include "session/temp_folder.h"
 #include "shell/parental_gate.h"
 #include "support/game_harness.h"
 #include "support/x_session.h"

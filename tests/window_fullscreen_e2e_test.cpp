@@ -22,7 +22,8 @@ TEST(WindowFullScreen, NotBuilt) { GTEST_SKIP() << "this build has no SDL2 windo
 #include <string>
 #include <vector>
 
-#include "app/temp_folder.h"
+#include "session/game_name.h"
+#include "session/temp_folder.h"
 #include "shell/parental_gate.h"
 #include "support/game_harness.h"
 #include "support/x_session.h"
@@ -154,7 +155,7 @@ TEST_F(WindowFullScreen, F11CoversTheDisplayWithTheWholeLevelSelectAndBackAgain)
 
 TEST_F(WindowFullScreen, StartedFullScreenItCoversTheDisplayAndF11GivesAWindowThatFits) {
   {
-    PrefStore prefs(folder_->path() / "profile", [](const std::string&) {});
+    PrefStore prefs(folder_->path() / "profile", kGameName, [](const std::string&) {});
     ASSERT_TRUE(prefs.SetInt("ParentFullScreen", 1));
   }
   ASSERT_TRUE(x_->StartGame(3)) << x_->error();

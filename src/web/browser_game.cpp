@@ -5,12 +5,9 @@
 #include <algorithm>
 #include <iostream>
 
-#include "shell/parent_settings.h"
-
 namespace hangar::app {
 namespace {
 
-constexpr double kLongestFrame = 0.1;   // seconds; a stall (a hidden tab) does not jump the game ahead
 constexpr double kAspect = static_cast<double>(kWebScreenWidth) / kWebScreenHeight;
 
 // The canvas's bounding box on the page: left, top, width, height in CSS pixels.
@@ -63,7 +60,8 @@ std::pair<int, int> LetterboxCanvas() {
   return {bufferWidth, bufferHeight};
 }
 
-BrowserGame::BrowserGame(std::unique_ptr<AppContext> context) : context_(std::move(context)) {}
+BrowserGame::BrowserGame(std::unique_ptr<AppContext> context)
+    : context_(std::move(context)), step_(*context_, *this) {}
 
 bool BrowserGame::Run() {
   if (!OpenWebGl()) return false;
@@ -72,8 +70,6 @@ bool BrowserGame::Run() {
   drawing_ = std::make_unique<FrameDrawing>(*backend_);
   buffer_ = LetterboxCanvas();
 
-  context_->AddEventListener(
-      [this](double, EventKind kind, const std::string& text) { audio_.Heard(context_->world(), kind, text); });
   // On the page a full-screen ad stays until the player closes it, as in the window.
   context_->ads().SetFullScreenSeconds(0);
   World& world = context_->world();
@@ -85,7 +81,6 @@ bool BrowserGame::Run() {
     return false;
   }
   Listen();
-  lastFrame_ = emscripten_get_now() - 1000.0 / 60;
   emscripten_set_main_loop_arg([](void* self) { static_cast<BrowserGame*>(self)->Tick(); }, this, 0, false);
   return true;
 }
@@ -106,20 +101,23 @@ void BrowserGame::Listen() {
 
 void BrowserGame::Tick() {
   if (!running_) return;
-  const double now = emscripten_get_now();
-  const double dt = std::clamp((now - lastFrame_) / 1000, 0.0, kLongestFrame);
-  lastFrame_ = now;
-  running_ = context_->Frame(dt);
-  audio_.Sync(context_->world());
-  const ParentSettings parents = ParentSettings::Read(&context_->prefs());
-  audio_.SetMuted(!parents.music, !parents.sounds);
-  backend_->Begin(buffer_.first, buffer_.second, {kWebScreenWidth, kWebScreenHeight});
-  drawing_->Draw(context_->world(), static_cast<float>(buffer_.second) / kWebScreenHeight);
+  running_ = step_.Run(emscripten_get_now() / 1000);
   if (!running_) {
     // A page cannot close itself: the game's quit leaves its last picture.
     emscripten_cancel_main_loop();
     std::cout << "the game has quit\n";
   }
+}
+
+void BrowserGame::Heard(const World& world, const SoundEvent& event) { audio_.Heard(world, event); }
+
+void BrowserGame::SyncSound(const World& world) { audio_.Sync(world); }
+
+void BrowserGame::FollowParents(const ParentChoices& choices) { audio_.SetMuted(!choices.music, !choices.sounds); }
+
+void BrowserGame::Draw(World& world) {
+  backend_->Begin(buffer_.first, buffer_.second, {kWebScreenWidth, kWebScreenHeight});
+  drawing_->Draw(world, static_cast<float>(buffer_.second) / kWebScreenHeight);
 }
 
 void BrowserGame::BackKey() { context_->world().device().backKeyReleased = true; }

@@ -103,6 +103,7 @@ std::unique_ptr<PrefStorage> OpenLocalStorage(const std::filesystem::path& folde
 
 }  // namespace
 
-PrefStore::PrefStore(std::filesystem::path folder, LogFn log) : PrefStore(OpenLocalStorage(folder), std::move(log)) {}
+PrefStore::PrefStore(std::filesystem::path folder, std::string_view name, LogFn log)
+    : PrefStore(OpenLocalStorage(folder), name, std::move(log)) {}
 
 }  // namespace hangar
