@@ -4,12 +4,6 @@
 // dialog opens (the menu's play button still works), nothing is written.
 #include <gtest/gtest.h>
 
-#ifndef HANGAR_HAS_WINDOW
-
-TEST(WindowEscape, NotBuilt) { GTEST_SKIP() << "this build has no SDL2 window"; }
-
-#else
-
 #include <memory>
 #include <string>
 
@@ -119,5 +113,3 @@ TEST_F(WindowEscape, InTheConfirmationItAnswersNoAndTheNextClosesTheCorner) {
 
 }  // namespace
 }  // namespace hangar::app
-
-#endif

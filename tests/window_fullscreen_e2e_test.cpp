@@ -4,12 +4,6 @@
 // the whole level select shows, corner to corner, and presses land where aimed.
 #include <gtest/gtest.h>
 
-#ifndef HANGAR_HAS_WINDOW
-
-TEST(WindowFullScreen, NotBuilt) { GTEST_SKIP() << "this build has no SDL2 window"; }
-
-#else
-
 #include <png.h>
 
 #include <array>
@@ -211,5 +205,3 @@ TEST_F(WindowFullScreen, TheParentsSwitchCoversTheDisplayAndTheLevelSelectShowsW
 
 }  // namespace
 }  // namespace hangar::app
-
-#endif
