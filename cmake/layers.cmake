@@ -87,11 +87,14 @@ function(hangar_all_layers_folder dir)
   hangar_include_folder("${dir}" ${folders})
 endfunction()
 
-# One test per layer made: each folder of src/ that the layer does not see
-# cannot be included from it, and each folder it sees is the folder of src/.
+# One test per layer made (cmake/check_layer.cmake), run with the build's own
+# compile command of the layer: each folder of src/ that the layer does not see
+# cannot be included from it, each folder it sees is the folder of src/, and
+# each of its headers compiles on its own.
 function(hangar_layer_tests)
   file(GLOB all_folders LIST_DIRECTORIES true RELATIVE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/src/*")
   get_property(made GLOBAL PROPERTY HANGAR_LAYERS)
+  set(work "${CMAKE_BINARY_DIR}/layer-checks")
   foreach(layer ${made})
     get_property(sees GLOBAL PROPERTY HANGAR_LAYER_SEES_${layer})
     set(unseen "")
@@ -101,13 +104,13 @@ function(hangar_layer_tests)
       endif()
     endforeach()
     add_test(NAME layers.${layer}
-             COMMAND ${CMAKE_COMMAND} -DCOMPILER=${CMAKE_CXX_COMPILER} -DSOURCE=${PROJECT_SOURCE_DIR}/src
-                     -DINCLUDE=${HANGAR_LAYER_ROOT}/${layer} -DLAYER=${layer} "-DSEES=${sees}" "-DUNSEEN=${unseen}"
-                     -DWORK=${CMAKE_BINARY_DIR}/layer-checks -P ${PROJECT_SOURCE_DIR}/cmake/check_layer.cmake)
+             COMMAND ${CMAKE_COMMAND} -DCOMMANDS=${CMAKE_BINARY_DIR}/compile_commands.json -DSOURCE=${PROJECT_SOURCE_DIR}/src
+                     -DINCLUDE=${HANGAR_LAYER_ROOT}/${layer} -DLAYER=${layer}
+                     "-DSEES=${sees}" "-DUNSEEN=${unseen}" -DWORK=${work} -P ${PROJECT_SOURCE_DIR}/cmake/check_layer.cmake)
   endforeach()
   # A layer that uses one made after it stops the configuration.
   add_test(NAME layers.no_cycle
-           COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR}/tests/layers/cycle -B ${CMAKE_BINARY_DIR}/layer-checks/cycle)
+           COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR}/tests/layers/cycle -B ${work}/cycle)
   set_tests_properties(layers.no_cycle PROPERTIES
                        PASS_REGULAR_EXPRESSION "layer kit uses shell, which is not a layer below it")
 endfunction()
