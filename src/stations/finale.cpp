@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kit/buttons.h"
+#include "shell/level_table.h"
 
 namespace hangar {
 
@@ -10,7 +11,6 @@ namespace {
 
 constexpr const char* kAirplane = "zandor1";
 constexpr const char* kButtons[] = {"replay", "home", "rateUs"};
-constexpr int kSplash = 0, kLevelSelect = 3;
 
 }  // namespace
 
