@@ -1,5 +1,7 @@
 #include "shell/padlock_effect.h"
 
+#include "kit/uses.h"
+
 namespace hangar {
 
 namespace {
@@ -14,6 +16,6 @@ void PadlockEffect::OnPointerDown(const PointerEvent&) {
   PlaySound("locked");
 }
 
-HANGAR_CLASS_INFO(PadlockEffect, .uses = {{.name = "locked"}});
+HANGAR_CLASS_INFO(PadlockEffect, .uses = {uses::Sound("locked")});
 
 }  // namespace hangar
