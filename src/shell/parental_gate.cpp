@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/uses.h"
 #include "platform/art.h"
 #include "platform/prefs.h"
 #include "shell/game_manager.h"
@@ -145,7 +146,7 @@ HANGAR_CLASS_INFO(ParentalGate,
                             HANGAR_STEP(ParentalGate, CloseGate)},
                   .fields = {HANGAR_FIELD(ParentalGate, cornerTarget), HANGAR_FIELD(ParentalGate, cornerStep),
                              HANGAR_FIELD(ParentalGate, rateTarget), HANGAR_FIELD(ParentalGate, rateStep)},
-                  .uses = {{.name = "gate"}, {.name = "prompt"}, {.name = "question"}, {.name = "answer"},
-                           {.name = "key", .first = 0, .last = 9}, {.name = "gateClose"}});
+                  .uses = {uses::Object("gate"), uses::Object("prompt"), uses::Object("question"),
+                           uses::Object("answer"), uses::Object("key", 0, 9), uses::Object("gateClose")});
 
 }  // namespace hangar

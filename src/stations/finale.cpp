@@ -3,14 +3,21 @@
 #include <string>
 
 #include "kit/buttons.h"
+#include "kit/uses.h"
 #include "shell/level_table.h"
 
 namespace hangar {
 
 namespace {
 
-constexpr const char* kAirplane = "zandor1";
 constexpr const char* kButtons[] = {"replay", "home", "rateUs"};
+
+// Each button is shown, and switched on and off.
+std::vector<NameUse> ButtonUses() {
+  std::vector<NameUse> buttons;
+  for (const char* button : kButtons) buttons.push_back(uses::Button(button).With(Part::Sprite));
+  return buttons;
+}
 
 }  // namespace
 
@@ -19,7 +26,7 @@ void scene12::StartStation() {
   Object* airplane = FindQuiet(kAirplane);
   if (!airplane) {
     // Started on its own, or the paint station could not send it: nothing would fly.
-    world().ContentFault(std::string("scene12: no airplane \"") + kAirplane +
+    world().ContentFault("scene12: no airplane \"" + std::string(kAirplane) +
                          "\" came from the paint station; going to the level select");
     LoadScene(kLevelSelect);
     return;
@@ -71,6 +78,6 @@ HANGAR_CLASS_INFO(scene12,
                             HANGAR_STEP(scene12, home), HANGAR_STEP(scene12, rateUs),
                             HANGAR_STEP(scene12, replay)},
                   .fields = {HANGAR_FIELD(scene12, storeAddress)},
-                  .uses = StationUses(12, {{"replay"}, {"home"}, {"rateUs"}}));
+                  .uses = StationUses(12, ButtonUses()));
 
 }  // namespace hangar
