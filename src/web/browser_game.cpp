@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "shell/parent_settings.h"
+#include "web/local_storage_prefs.h"
 
 namespace hangar::app {
 namespace {
@@ -32,6 +33,10 @@ EM_JS(void, CatchBackGesture, (), {
 
 EM_JS(void, OpenAddress, (const char* address), { window.open(UTF8ToString(address), "_blank", "noopener"); });
 
+// The page's part (index.html): full screen at the next tap or out of it, and the small notice for grown-ups.
+EM_JS(void, PageWantsFullScreen, (int on), { if (Module.wantFullScreen) Module.wantFullScreen(on !== 0); });
+EM_JS(void, PageShowsStorageNotice, (int on), { if (Module.showStorageNotice) Module.showStorageNotice(on !== 0); });
+
 }  // namespace
 
 bool OpenWebGl() {
@@ -52,8 +57,9 @@ bool OpenWebGl() {
 }
 
 std::pair<int, int> LetterboxCanvas() {
-  const double innerWidth = EM_ASM_DOUBLE({ return window.innerWidth; });
-  const double innerHeight = EM_ASM_DOUBLE({ return window.innerHeight; });
+  // The layout viewport: on a phone the window's inner size also counts a canvas still too wide from before.
+  const double innerWidth = EM_ASM_DOUBLE({ return document.documentElement.clientWidth || window.innerWidth; });
+  const double innerHeight = EM_ASM_DOUBLE({ return document.documentElement.clientHeight || window.innerHeight; });
   const double width = std::min(innerWidth, innerHeight * kAspect), height = width / kAspect;
   emscripten_set_element_css_size(kCanvas, width, height);
   const double ratio = emscripten_get_device_pixel_ratio();
@@ -80,6 +86,7 @@ bool BrowserGame::Run() {
   world.screen().width = kWebScreenWidth;
   world.screen().height = kWebScreenHeight;
   world.device().openAddress = [](const std::string& address) { OpenAddress(address.c_str()); };
+  storageUsable_ = PageStorageUsable();
   if (auto error = context_->Start(0)) {
     std::cerr << *error << '\n';
     return false;
@@ -105,21 +112,39 @@ void BrowserGame::Listen() {
 }
 
 void BrowserGame::Tick() {
-  if (!running_) return;
   const double now = emscripten_get_now();
   const double dt = std::clamp((now - lastFrame_) / 1000, 0.0, kLongestFrame);
   lastFrame_ = now;
-  running_ = context_->Frame(dt);
+  if (!context_->Frame(dt)) LeaveForSplash();
   audio_.Sync(context_->world());
-  const ParentSettings parents = ParentSettings::Read(&context_->prefs());
-  audio_.SetMuted(!parents.music, !parents.sounds);
+  ApplyParentSettings();
+  ShowStorageNotice();
   backend_->Begin(buffer_.first, buffer_.second, {kWebScreenWidth, kWebScreenHeight});
   drawing_->Draw(context_->world(), static_cast<float>(buffer_.second) / kWebScreenHeight);
-  if (!running_) {
-    // A page cannot close itself: the game's quit leaves its last picture.
-    emscripten_cancel_main_loop();
-    std::cout << "the game has quit\n";
+}
+
+// A page cannot close itself, and a dead page is no way to leave: the game's
+// quit (the exit dialog's yes) goes back to the splash instead.
+void BrowserGame::LeaveForSplash() {
+  World& world = context_->world();
+  world.device().quitRequested = false;
+  world.LoadScene(0);
+}
+
+void BrowserGame::ApplyParentSettings() {
+  const ParentSettings parents = ParentSettings::Read(&context_->prefs());
+  audio_.SetMuted(!parents.music, !parents.sounds);
+  if (parents.fullScreen != fullScreenKey_) {
+    fullScreenKey_ = parents.fullScreen;
+    PageWantsFullScreen(fullScreenKey_ ? 1 : 0);
   }
+}
+
+void BrowserGame::ShowStorageNotice() {
+  const bool show = !storageUsable_;
+  if (show == noticeShown_) return;
+  noticeShown_ = show;
+  PageShowsStorageNotice(show ? 1 : 0);
 }
 
 void BrowserGame::BackKey() { context_->world().device().backKeyReleased = true; }

@@ -4,6 +4,9 @@
 // and the browser's back gesture as the device back key, sound through Web
 // Audio once the player first touches, the preference store in the page's
 // local storage. The page's own animation frames drive the game's frames.
+// The parents' full-screen switch asks the page for full screen at the next
+// tap; the game's quit goes back to the splash; a small notice tells a
+// grown-up when progress is not being saved.
 #include <emscripten/html5.h>
 
 #include <memory>
@@ -43,6 +46,11 @@ class BrowserGame {
  private:
   void Listen();
   void Tick();
+  void LeaveForSplash();
+  // Follows the parents' choices: muting, and full screen when its key changes.
+  void ApplyParentSettings();
+  // The notice shows while the page's storage cannot be used.
+  void ShowStorageNotice();
   void Route(const std::optional<PointerAction>& action);
   // The canvas's place on the page, in CSS pixels.
   struct CanvasBox {
@@ -63,7 +71,9 @@ class BrowserGame {
   WebAudio audio_;
   std::pair<int, int> buffer_{kWebScreenWidth, kWebScreenHeight};
   double lastFrame_ = 0;
-  bool running_ = true;
+  bool fullScreenKey_ = false;   // the parents' full-screen choice when last looked at
+  bool storageUsable_ = true;
+  bool noticeShown_ = false;
 };
 
 }  // namespace hangar::app

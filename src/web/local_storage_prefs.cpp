@@ -2,6 +2,8 @@
 // local storage, named after the profile folder ("little-hangar/prefs.txt").
 // Setting an item replaces it whole or not at all; a damaged text is copied
 // to the first free "<name>.corrupt-<N>" item before its own is removed.
+// Storage the page may not use (site data blocked: even asking for it throws)
+// or that is full reports a failure to the store, never an uncaught error.
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <utility>
 
 #include "platform/prefs.h"
+#include "web/local_storage_prefs.h"
 
 namespace hangar {
 namespace {
@@ -29,7 +32,6 @@ EM_JS(int, ReadItem, (const char* name, char** text), {
   try {
     value = window.localStorage.getItem(UTF8ToString(name));
   } catch (error) {
-    value = undefined;
     HEAP32[text >> 2] = Module.copyOut(String(error));
     return -1;
   }
@@ -51,9 +53,9 @@ EM_JS(char*, WriteItem, (const char* name, const char* text), {
 // Copies the item to the first free "<name>.corrupt-<N>" and removes it; the
 // copy's name, or "!" and the reason, from malloc.
 EM_JS(char*, SetItemAside, (const char* name), {
-  const storage = window.localStorage;
   const from = UTF8ToString(name);
   try {
+    const storage = window.localStorage;
     let n = 1;
     while (storage.getItem(from + ".corrupt-" + n) !== null) ++n;
     const to = from + ".corrupt-" + n;
@@ -101,7 +103,18 @@ std::unique_ptr<PrefStorage> OpenLocalStorage(const std::filesystem::path& folde
   return std::make_unique<LocalStoragePrefs>(folder);
 }
 
+EM_JS(int, StorageAnswers, (), {
+  try {
+    window.localStorage.getItem("");
+    return 1;
+  } catch (error) {
+    return 0;
+  }
+});
+
 }  // namespace
+
+bool PageStorageUsable() { return StorageAnswers() != 0; }
 
 PrefStore::PrefStore(std::filesystem::path folder, LogFn log) : PrefStore(OpenLocalStorage(folder), std::move(log)) {}
 
