@@ -14,8 +14,9 @@
 // BM_DeleteAndCreateAt: a frame that deletes one object and creates another,
 // among objects with no per-frame work (goal: under 5 us at 100,000 objects);
 // BM_RaycastAt: the ray cast behind every press, against every collider;
-// BM_DeleteSameName: 100,000 objects sharing one name deleted in one frame
-// (goal: under 50 ms).
+// BM_DeleteSameName: 100,000 objects sharing one name, each with a sprite and a
+// collider and in groups of ten under a parent, deleted in one frame (goal:
+// under 50 ms).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -157,7 +158,16 @@ void BM_DeleteSameName(benchmark::State& state) {
     auto world = std::make_unique<World>();
     std::vector<Object*> bolts;
     bolts.reserve(kSameName);
-    for (int i = 0; i < kSameName; ++i) bolts.push_back(&world->CreateObject("bolt"));
+    // As a scene holds them: each with a sprite and a collider, in groups under a parent.
+    Object* group = nullptr;
+    for (int i = 0; i < kSameName; ++i) {
+      if (i % kGroupSize == 0) group = &world->CreateObject("group");
+      Object& bolt = world->CreateObject("bolt");
+      bolt.AddSprite();
+      bolt.AddCollider();
+      bolt.SetParent(group);
+      bolts.push_back(&bolt);
+    }
     state.ResumeTiming();
     for (Object* bolt : bolts) bolt->Destroy();
     world->Frame(1.0 / 60);

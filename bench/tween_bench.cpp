@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/easing.h"
+#include "platform/easing_curves.h"
 #include "platform/world.h"
 
 namespace hangar {
@@ -118,7 +118,7 @@ void BM_MoveReference(benchmark::State& state) {
         s.world.Frame(kFrameTime);
         const double now = s.world.gameTime();
         for (int i = 0; i < kTweens; ++i) {
-          const float e = Evaluate(Ease::OutBounce, static_cast<float>((now - s.start[i]) / s.duration[i]));
+          const float e = easing::Curve(Ease::OutBounce, static_cast<float>((now - s.start[i]) / s.duration[i]));
           s.objects[i]->SetLocalPosition(Lerp(s.from[i], s.to[i], e));
         }
       });
@@ -231,7 +231,7 @@ void BM_MixedReference(benchmark::State& state) {
           if (s.kind[i] == 4) s.objects[i]->SetLocalPosition(s.objects[i]->localPosition() - s.from[i]);
         for (int i = 0; i < kTweens; ++i) {
           Object& o = *s.objects[i];
-          const float e = Evaluate(s.ease[i], static_cast<float>((now - s.start[i]) / s.duration[i]));
+          const float e = easing::Curve(s.ease[i], static_cast<float>((now - s.start[i]) / s.duration[i]));
           switch (s.kind[i]) {
             case 0: o.SetLocalPosition(Lerp(s.from[i], s.to[i], e)); break;
             case 1: o.SetLocalPosition(PathPoint(s.paths[i], e)); break;

@@ -97,7 +97,7 @@ size_t CountOf(const std::vector<std::string>& texts, const std::string& text) {
 TEST(AdsServiceCreation, ASecondServiceFromAReloadedSplashDestroysItselfAndTheFirstKeepsItsState) {
   AdsWorld w;
   w.world.LoadSceneNow(kSplash);
-  MobAdsNetwork* first = MobAdsNetwork::instance;
+  MobAdsNetwork* first = MobAdsNetwork::Live(w.world);
   ASSERT_NE(first, nullptr);
   first->InitializeAds();
   w.RunSeconds(1.5);
@@ -106,7 +106,7 @@ TEST(AdsServiceCreation, ASecondServiceFromAReloadedSplashDestroysItselfAndTheFi
 
   w.world.LoadSceneNow(kSplash);
   w.RunSeconds(0.5);
-  EXPECT_EQ(MobAdsNetwork::instance, first);
+  EXPECT_EQ(MobAdsNetwork::Live(w.world), first);
   EXPECT_TRUE(first->initialized);
   size_t services = 0;
   for (Object* o : w.world.Objects()) services += o->Get<MobAdsNetwork>() != nullptr;
@@ -235,7 +235,7 @@ TEST(AdsServiceInterstitials, IdentifiersTakeTurnsAsInterstitialsFailOrClose) {
     AdsWorld w(c.settings);
     MobAdsNetwork& service = w.InitializedService();
     while (w.LoadedUnits("interstitial").size() < 5) {
-      if (c.ending == Ending::Close && MobAdsNetwork::interstitial->IsLoaded()) {
+      if (c.ending == Ending::Close && service.interstitial->IsLoaded()) {
         service.ShowInterstitial();
         ASSERT_TRUE(w.sdk().FullScreenShowing());
         EXPECT_TRUE(w.world.gamePaused()) << "the game waits while the interstitial covers it";
@@ -365,7 +365,7 @@ TEST(AdsServiceRewarded, TheButtonsCountRewardsAndFailuresInTheirLabels) {
 
   // Refused while an interstitial covers the screen.
   w.RunSeconds(1);
-  MobAdsNetwork::instance->ShowInterstitial();
+  MobAdsNetwork::Live(w.world)->ShowInterstitial();
   w.world.Send(buttons.script.object(), "ShowRewardedAd");
   w.RunSeconds(0.1);
   EXPECT_EQ(buttons.script.fails, 1);
@@ -405,7 +405,7 @@ TEST(AdsServiceEnd, ResultsArrivingAfterTheServiceIsGoneDoNothing) {
     const size_t adEvents = w.Ads().size();
     service.object().Destroy();
     w.RunSeconds(2);
-    EXPECT_EQ(MobAdsNetwork::instance, nullptr);
+    EXPECT_EQ(MobAdsNetwork::Live(w.world), nullptr);
     EXPECT_THAT(w.Logs(), Not(Contains(HasSubstr("event received"))));
     EXPECT_EQ(w.Ads().size(), adEvents + (c.runBeforeDestroy < 0.5 ? 1 : 0)) << "at most the SDK's own init line";
   }
@@ -416,7 +416,7 @@ TEST(AdsServiceEnd, ResultsArrivingAfterTheServiceIsGoneDoNothing) {
 TEST(AdsServiceRateUs, OpensTheStorePageOfThePackage) {
   AdsWorld w;
   w.world.LoadSceneNow(kSplash);
-  w.world.Send(MobAdsNetwork::instance->object(), "RateUs");
+  w.world.Send(MobAdsNetwork::Live(w.world)->object(), "RateUs");
   EXPECT_THAT(w.Texts(EventKind::Url), ElementsAre("market://details?id=com.example.littlehangar"));
 }
 

@@ -285,7 +285,6 @@ TEST(AutoPlayerStuck, NamesTheDropHintItWaitedForWhileHoldingAPart) {
 class RealGame : public GameHarness {
  public:
   explicit RealGame(const std::map<std::string, int32_t>& prefs = {}) : GameHarness({.prefs = prefs}) {
-    GameManager::Instance().exit = false;
     if (ok()) LoadScene(0);
   }
 };
@@ -320,11 +319,11 @@ TEST(AutoPlayerOnTheLevelSelect, ChoosesTheHighestOpenLevel) {
     RealGame game(c.prefs);
     ASSERT_TRUE(game.ok());
     game.world().LoadSceneNow(3);
-    GameManager::Instance().sceneNumber = 0;
+    GameManager::Instance(game.world()).sceneNumber = 0;
     auto player = NewPlayer();
     ASSERT_NE(player, nullptr);
     RunPlayer(game.world(), *player, 10, [&] { return game.world().sceneIndex() == 1; });
-    EXPECT_EQ(GameManager::Instance().sceneNumber, c.chosen);
+    EXPECT_EQ(GameManager::Instance(game.world()).sceneNumber, c.chosen);
   }
 }
 
@@ -349,7 +348,7 @@ TEST(AutoPlayerOnTheLevelSelect, EndsWhenTheLevelsSceneHasNoContentOrTheNextLeve
     ASSERT_NE(player, nullptr);
     RunPlayer(game.world(), *player, 10, [&] { return game.world().sceneIndex() == 1; });
     ASSERT_EQ(game.world().sceneIndex(), 1);
-    GameManager::Instance().sceneNumber = c.sentTo;
+    GameManager::Instance(game.world()).sceneNumber = c.sentTo;
     RunPlayer(game.world(), *player, 20);
     ASSERT_TRUE(player->finished());
     EXPECT_EQ(player->exitCode(), c.exitCode);

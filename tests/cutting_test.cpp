@@ -46,14 +46,12 @@ class Cutting : public ::testing::Test, public FingerPlay {
 
   void SetUp() override {
     ASSERT_TRUE(ok());
-    GameManager::Instance().Counter1 = 0;
-    GameManager::Instance().Counter2 = 0;
     ASSERT_TRUE(Start());
   }
 
   scene2& Script() { return *Named("scene2").Get<scene2>(); }
   Counts CountsNow(const std::string& what) {
-    const GameManager& game = GameManager::Instance();
+    const GameManager& game = GameManager::Instance(world());
     return {what, Script().counter, Script().counter2, game.Counter1, game.Counter2};
   }
 
@@ -109,8 +107,8 @@ TEST_F(Cutting, ChildPlaysBothSheetsAndGoesOnToDoorCuttingWithoutUnlocking) {
 
   EXPECT_EQ(writes, 0) << "the first half of a level unlocks nothing";
   EXPECT_EQ(prefs().GetInt("Level3Lock"), 0);
-  EXPECT_EQ(GameManager::Instance().Counter1, 0);
-  EXPECT_EQ(GameManager::Instance().Counter2, 0);
+  EXPECT_EQ(GameManager::Instance(world()).Counter1, 0);
+  EXPECT_EQ(GameManager::Instance(world()).Counter2, 0);
   const std::vector<std::string> sheet1 = {" Sheet 1 Moving Down ", " Hammer  debug ", " Hammer  debug ",
                                            " Hammer  debug ", " Hammer Move Out 1 ", " pensil  debug ",
                                            " pensil  debug ", " Chalk Move Out 1 ", " cutter  debug ",
@@ -215,7 +213,7 @@ TEST_F(Cutting, HammerDroppedAnywhereInItsRectangleSnapsToTheMarkOfTheBlow) {
 TEST_F(Cutting, WithCounterOneAtFourTheHammerCallsTheSecondSheetsStep) {
   Sheet();
   ASSERT_TRUE(WaitFor<s2_Drag1>("hammer", "Arrow1"));
-  ASSERT_EQ(GameManager::Instance().Counter1, 4);
+  ASSERT_EQ(GameManager::Instance(world()).Counter1, 4);
   DropTool("hammer");
   EXPECT_FLOAT_EQ(WorldAt("hammer").x, kBlowSnaps[0].x);
   EXPECT_FLOAT_EQ(WorldAt("hammer").y, kBlowSnaps[0].y);
@@ -293,12 +291,12 @@ TEST_F(Cutting, AtTheChalksTopEdgeTheChalkGoesHomeButTheCutterIsInside) {
   EXPECT_FLOAT_EQ(WorldAt("cutter").y, -1.119f);
 
   ASSERT_TRUE(WaitFor<s2_Drag3>("cutter", "Arrow3"));
-  ASSERT_EQ(GameManager::Instance().Counter2, 2);
+  ASSERT_EQ(GameManager::Instance(world()).Counter2, 2);
   DropTool("cutter");
   for (int blow = 0; blow < 3; ++blow) Blow();
   for (int line = 0; line < 2; ++line) Chalk();
   ASSERT_TRUE(WaitFor<s2_Drag3>("cutter", "Arrow3"));
-  ASSERT_EQ(GameManager::Instance().Counter2, 3);
+  ASSERT_EQ(GameManager::Instance(world()).Counter2, 3);
   ASSERT_FLOAT_EQ(WorldAt("cutter").x, kCutterRest.x);
   finger().Press({kCutterRest.x + 0.1f, kCutterRest.y + 0.2f});
   finger().RunFrames(1);

@@ -30,9 +30,7 @@ constexpr const char* kClosingLine = " Next Button COmes in The Scene 3 .... Doo
 
 class DoorCutting : public FingerPlay {
  public:
-  DoorCutting() : FingerPlay(kDoorCutting) {
-    GameManager::Instance().Counter2 = 0;
-  }
+  DoorCutting() : FingerPlay(kDoorCutting) {}
 
   scene3& Script() { return *Named("scene3").Get<scene3>(); }
 
@@ -83,7 +81,7 @@ TEST_P(WholeStation, ChildCutsTheDoorAndWindowsAndOpensLevelThree) {
     EXPECT_EQ(piece.sprite()->sortingOrder, 15);
     EXPECT_FLOAT_EQ(piece.WorldPosition().y, -5);
   }
-  EXPECT_EQ(GameManager::Instance().Counter2, 0);
+  EXPECT_EQ(GameManager::Instance(play.world()).Counter2, 0);
   EXPECT_EQ(play.Script().counter2, 0);
   ASSERT_TRUE(play.TapNextAfter(kClosingLine, kLevelSelect));
 
@@ -153,7 +151,7 @@ TEST_F(DoorCuttingEdges, AToolOnTheEdgeOfItsZoneGoesHome) {
 TEST_F(DoorCuttingEdges, InTheRectangleSharedWithLineTwoTheToolsForLineThreeSnapToLineThree) {
   for (int k = 1; k <= 2; ++k) Chalk();
   ASSERT_TRUE(WaitForChalk());
-  ASSERT_EQ(GameManager::Instance().Counter2, 3);
+  ASSERT_EQ(GameManager::Instance(world()).Counter2, 3);
   HoldExactlyAt("pensil", kWhereLine2Is);
   finger().Release();
   EXPECT_EQ(Logs().back(), " pensil  debug ");
@@ -163,7 +161,7 @@ TEST_F(DoorCuttingEdges, InTheRectangleSharedWithLineTwoTheToolsForLineThreeSnap
   for (int k = 4; k <= 6; ++k) Chalk();
   for (int k = 1; k <= 2; ++k) Cut();
   ASSERT_TRUE(WaitForCutter());
-  ASSERT_EQ(GameManager::Instance().Counter2, 3);
+  ASSERT_EQ(GameManager::Instance(world()).Counter2, 3);
   HoldExactlyAt("cutter", kWhereLine2Is);
   finger().Release();
   EXPECT_EQ(Logs().back(), " cutter  debug ");
@@ -176,7 +174,6 @@ TEST_F(DoorCuttingEdges, InTheRectangleSharedWithLineTwoTheToolsForLineThreeSnap
 TEST(Level2, TheBuiltInPlayerPlaysBothStationsFromTheLevelSelectAndOpensLevelThree) {
   GameHarness game({.prefs = {{"Level2Lock", 1}}});
   ASSERT_TRUE(game.ok());
-  GameManager::Instance().exit = false;
   game.LoadScene(kLevelSelect);
   auto player = app::MakeAutoPlayer();
   ASSERT_NE(player, nullptr);

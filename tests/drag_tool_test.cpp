@@ -25,7 +25,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 int32_t gCounter = 1;
-int32_t Counter() { return gCounter; }
+int32_t Counter(World&) { return gCounter; }
 
 // The station script the tools report to; it records the steps it is called with.
 class TestStation : public Script {
@@ -113,7 +113,7 @@ class TestDrill final : public WorkTool {
 };
 HANGAR_DRAG_TOOL_INFO(TestDrill, kDrill);
 
-std::optional<Vec2> SeamPoint() {
+std::optional<Vec2> SeamPoint(World&) {
   if (gCounter == 1) return Vec2{2, 1};
   return std::nullopt;
 }

@@ -35,7 +35,7 @@ class Engine : public StationTest {
  protected:
   Engine() : StationTest(kEngine) {}
 
-  int32_t BarCC() const { return GameManager::Instance().BarCC; }
+  int32_t BarCC() { return GameManager::Instance(world_).BarCC; }
   bool CanDrag(int k) { return world_.Find(Part(k)) && Named(Part(k)).Get<s10_Drag1>() != nullptr; }
   bool Placed(int k) { return world_.Find(Part(k)) == nullptr && AlphaOf(Marker(k)) == 1; }
 
@@ -78,7 +78,7 @@ class Engine : public StationTest {
 class WholeStation : public Engine, public ::testing::WithParamInterface<int32_t> {};
 
 TEST_P(WholeStation, ChildPlaysToTheTestingStationWithoutTouchingALock) {
-  GameManager::Instance().BarCC = GetParam();
+  GameManager::Instance(world_).BarCC = GetParam();
   ASSERT_TRUE(profile_.prefs().SetInt("Level8Lock", 0));
   int writes = 0;
   profile_.prefs().SetWriteObserver([&writes](const std::string&, int32_t) { ++writes; });

@@ -46,7 +46,6 @@ class Finale : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game_.ok());
-    GameManager::Instance().exit = false;
   }
 
   // Paints the airplane, taps next and waits for the finale; what each part
@@ -207,7 +206,7 @@ TEST_P(Leaving, NoAirplaneIsLeftBehindAndTheNextPlayBringsExactlyOne) {
   ASSERT_EQ(game_.world().sceneIndex(), kFinale);
   EXPECT_EQ(CountNamed(game_.world(), "zandor1"), 1u);
   for (const std::string& name : PaintChild::CarriedParts()) EXPECT_EQ(CountNamed(game_.world(), name), 1u) << name;
-  EXPECT_EQ(GameManager::Instance().sceneNumber, kPaint) << "level 8 was chosen";
+  EXPECT_EQ(GameManager::Instance(game_.world()).sceneNumber, kPaint) << "level 8 was chosen";
   EXPECT_THAT(game_.events().Texts(EventKind::Fault), IsEmpty());
 }
 

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -211,6 +213,92 @@ TEST_F(InputTest, AReleaseAndANewPressOfOnePointerInOneFrameReachBothObjects) {
   EXPECT_THAT(log, ElementsAre("left down", "left drag", "left up", "right down", "right drag"));
   pointer.Release();
   EXPECT_EQ(log.back(), "right up");
+}
+
+// Writes "<object> down|drag|up x y" with the world point of each call.
+class PointLog : public Component {
+  HANGAR_CLASS(PointLog)
+ public:
+  std::vector<std::string>* log = nullptr;
+  void OnPointerDown(const PointerEvent& event) override { Write("down", event); }
+  void OnPointerDrag(const PointerEvent& event) override { Write("drag", event); }
+  void OnPointerUp(const PointerEvent& event) override { Write("up", event); }
+
+ private:
+  void Write(const char* what, const PointerEvent& event) {
+    const Vec3 at = world().PointerWorldPoint(event);
+    log->push_back(object().name() + " " + what + " " + std::to_string(std::lround(at.x)) + " " +
+                   std::to_string(std::lround(at.y)));
+  }
+};
+HANGAR_CLASS_INFO(PointLog, .steps = {}, .fields = {}, .uses = {});
+
+// A quick swipe: the finger goes down and moves on within one frame (a touch
+// screen, or a slow frame). The press belongs to where the finger went down;
+// the moves after it are that frame's drag.
+TEST_F(InputTest, APressFollowedByMovesInOneFrameIsCastWhereItWentDown) {
+  struct Case {
+    const char* what;
+    bool exact;              // world points given (scripts, the built-in player) or pixels only (the window)
+    Vec2 press;
+    std::vector<Vec2> moves;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"down on the box, off it", true, {0, 0}, {{2, 0}, {4, 0}}, {"box down 0 0", "box drag 4 0"}},
+      {"the same in pixels", false, {0, 0}, {{2, 0}, {4, 0}}, {"box down 0 0", "box drag 4 0"}},
+      {"down beside the box, onto it", true, {4, 0}, {{0, 0}}, {}},
+      {"down on the box, back onto it", true, {0, 0}, {{5, 3}, {0, 0}}, {"box down 0 0", "box drag 0 0"}},
+      {"down and up again within the frame", true, {0, 0}, {{3, 0}},
+       {"box down 0 0", "box drag 3 0", "box up 3 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    Object& cam = w.CreateObject("Main Camera");
+    cam.AddCamera();
+    cam.SetLocalPosition({0, 0, -10});
+    Object& box = w.CreateObject("box");
+    box.AddCollider().size = {2, 2, 0.2f};
+    std::vector<std::string> lines;
+    box.Add<PointLog>().log = &lines;
+    PointerDriver d(w);
+    d.RunFrames(1);
+    auto given = [&](Vec2 at) { return c.exact ? std::optional<Vec2>(at) : std::nullopt; };
+    w.input().Press(1, d.ScreenAt(c.press), given(c.press));
+    for (Vec2 m : c.moves) w.input().Move(1, d.ScreenAt(m), given(m));
+    if (c.expected.size() == 3) w.input().Release(1);
+    d.RunFrames(1);
+    EXPECT_EQ(lines, c.expected);
+    const Pointer* p = w.input().Find(1);
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(w.ScreenToWorld(p->screen).x, c.moves.back().x, 1e-3) << "the pointer is where the moves left it";
+    EXPECT_NEAR(w.ScreenToWorld(p->pressScreen).x, c.press.x, 1e-3) << "and remembers where it went down";
+  }
+}
+
+// The press that waits a frame behind a release takes its own moves with it:
+// it is cast where it went down, and they are its first drag.
+TEST_F(InputTest, APressWaitingBehindAReleaseIsCastWhereItWentDownAndItsMovesFollow) {
+  Object& left = world.CreateObject("left");
+  left.SetLocalPosition({-3, 0, 0});
+  left.AddCollider().size = {2, 2, 0.2f};
+  left.Add<PointLog>().log = &log;
+  Object& right = world.CreateObject("right");
+  right.SetLocalPosition({3, 0, 0});
+  right.AddCollider().size = {2, 2, 0.2f};
+  right.Add<PointLog>().log = &log;
+  Settle();
+  pointer.Press({-3, 0});
+  log.clear();
+  const int id = pointer.pointerId();
+  world.input().Release(id);
+  world.input().Press(id, pointer.ScreenAt({3, 0}), Vec2{3, 0});
+  world.input().Move(id, pointer.ScreenAt({-3, 0}), Vec2{-3, 0});   // back over the left box
+  pointer.RunFrames(1);
+  EXPECT_THAT(log, ElementsAre("left up -3 0"));
+  pointer.RunFrames(1);
+  EXPECT_THAT(log, ElementsAre("left up -3 0", "right down 3 0", "right drag -3 0"));
 }
 
 TEST_F(InputTest, PressesOnNothingReachNobody) {

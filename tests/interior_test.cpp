@@ -32,13 +32,8 @@ const std::vector<std::string> kDrillLines = {" drill 1  debug ", " drill  2  de
 class Interior : public StationTest {
  protected:
   Interior() : StationTest(kInterior) {}
-  void SetUp() override {
-    StationTest::SetUp();
-    GameManager::Instance().DrillCount = 0;
-  }
-
   scene8& Script() { return *Named("scene8").Get<scene8>(); }
-  int32_t DrillCount() const { return GameManager::Instance().DrillCount; }
+  int32_t DrillCount() { return GameManager::Instance(world_).DrillCount; }
 
   std::string ChairInPlay() { return Numbered("chair", Script().counter); }
   bool WaitForChair() { return WaitForTool("Arrow1", [this] { return ChairInPlay(); }); }
@@ -257,7 +252,6 @@ TEST_F(Interior, EachScrewIsDrivenThenTheDrillGoesBackUprightAndLeavesAfterTheFo
 TEST(Level6, BuiltInPlayerPlaysFromTheLevelSelectThroughBothStations) {
   GameHarness game({.prefs = {{"Level6Lock", 1}}});
   ASSERT_TRUE(game.ok());
-  GameManager::Instance().exit = false;
   ASSERT_TRUE(AutoPlayLevel(game, 300));
   EXPECT_THAT(game.loads(), ElementsAre("3", "1", "10", "11", "3"));
   EXPECT_EQ(game.Pref("Level7Lock"), 1);

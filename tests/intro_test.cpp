@@ -76,7 +76,7 @@ TEST_P(WatchedFromTheLevelSelect, StoryButtonToNextButtonAndBack) {
   game.OpenLevelSelect();
   game.Tap("intro");
   ASSERT_TRUE(game.RunUntil([&] { return game.world().sceneIndex() == kIntro; }, 5));
-  EXPECT_EQ(GameManager::Instance().sceneNumber, kIntro);
+  EXPECT_EQ(GameManager::Instance(game.world()).sceneNumber, kIntro);
   const size_t introFrom = game.events().all().size();
 
   ASSERT_TRUE(game.RunUntil([&] { return game.TimeOf(EventKind::Log, kClosingLine).has_value(); }, 10));
@@ -264,11 +264,11 @@ TEST(IntroAutoPlayer, OnTheLevelSelectItChoosesALevelNeverTheStory) {
     Game game(c.prefs);
     ASSERT_TRUE(game.ok());
     game.OpenLevelSelect();
-    GameManager::Instance().sceneNumber = 0;
+    GameManager::Instance(game.world()).sceneNumber = 0;
     auto player = app::MakeAutoPlayer();
     ASSERT_NE(player, nullptr);
     RunPlayer(game.world(), *player, 10, [&] { return game.world().sceneIndex() == kLoadingScene; });
-    EXPECT_EQ(GameManager::Instance().sceneNumber, c.chosen);
+    EXPECT_EQ(GameManager::Instance(game.world()).sceneNumber, c.chosen);
   }
 }
 
@@ -278,13 +278,13 @@ TEST(IntroAutoPlayer, StartedInTheIntroItWatchesThenPlaysLevelOne) {
   Game game;
   ASSERT_TRUE(game.ok());
   game.OpenIntro();
-  GameManager::Instance().sceneNumber = 0;
+  GameManager::Instance(game.world()).sceneNumber = 0;
   auto player = app::MakeAutoPlayer();
   ASSERT_NE(player, nullptr);
   RunPlayer(game.world(), *player, 30, [&] { return game.loads().size() >= 3; });
   EXPECT_THAT(game.loads(), ElementsAre("16", "3", "1"));
   EXPECT_GE(game.events().Of(EventKind::Load)[1].time, game.started + 11.2) << "tapped once it had landed";
-  EXPECT_EQ(GameManager::Instance().sceneNumber, 4);
+  EXPECT_EQ(GameManager::Instance(game.world()).sceneNumber, 4);
   EXPECT_FALSE(player->finished()) << player->summary();
 }
 

@@ -98,12 +98,12 @@ TEST(LevelSelectLocks, ALockedButtonDoesNotReactAndAnOpenOneChoosesItsStation) {
   LevelSelect select({{"Level2Lock", 1}});
   ASSERT_TRUE(select.ok());
   select.finger().RunFrames(1);
-  GameManager::Instance().sceneNumber = 0;
+  GameManager::Instance(select.world()).sceneNumber = 0;
   select.Tap("lock3");
   EXPECT_THAT(select.loads(), ElementsAre("0", "3")) << "level 3 is locked";
-  EXPECT_EQ(GameManager::Instance().sceneNumber, 0);
+  EXPECT_EQ(GameManager::Instance(select.world()).sceneNumber, 0);
   select.Tap("lock2");
-  EXPECT_EQ(GameManager::Instance().sceneNumber, kFirstStation[2]);
+  EXPECT_EQ(GameManager::Instance(select.world()).sceneNumber, kFirstStation[2]);
   EXPECT_THAT(select.loads(), ElementsAre("0", "3", "1"));
 }
 
@@ -116,7 +116,7 @@ TEST(LevelSelectLocks, EachLevelButtonPassesTheBuildIndexOfItsFirstStation) {
     select.world().LoadSceneNow(3);
     select.finger().RunFrames(1);
     select.Tap("lock" + std::to_string(level));
-    EXPECT_EQ(GameManager::Instance().sceneNumber, kFirstStation[level]);
+    EXPECT_EQ(GameManager::Instance(select.world()).sceneNumber, kFirstStation[level]);
     EXPECT_EQ(select.world().sceneIndex(), 1) << "through the loading scene";
   }
 }
@@ -207,15 +207,15 @@ TEST(LevelSelectLeaving, KeepsTheScreenInLandscape) {
 TEST(LevelSelectBanner, ShowsTheBannerAStationHid) {
   LevelSelect select;
   ASSERT_TRUE(select.ok());
-  ASSERT_NE(MobAdsNetwork::instance, nullptr);
-  MobAdsNetwork::instance->InitializeAds();
+  ASSERT_NE(MobAdsNetwork::Live(select.world()), nullptr);
+  MobAdsNetwork::Live(select.world())->InitializeAds();
   select.finger().RunSeconds(2);
-  ASSERT_NE(MobAdsNetwork::bannerView, nullptr);
-  MobAdsNetwork::instance->HideBanner();
-  ASSERT_FALSE(MobAdsNetwork::bannerView->visible());
+  ASSERT_NE(MobAdsNetwork::Live(select.world())->bannerView, nullptr);
+  MobAdsNetwork::Live(select.world())->HideBanner();
+  ASSERT_FALSE(MobAdsNetwork::Live(select.world())->bannerView->visible());
   select.world().LoadSceneNow(3);
   select.finger().RunFrames(1);
-  EXPECT_TRUE(MobAdsNetwork::bannerView->visible());
+  EXPECT_TRUE(MobAdsNetwork::Live(select.world())->bannerView->visible());
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A zone live at one value of a counter counts only the drop hint arrow that
 // the same counter places at that value: on the cutting scene, the piece of
 // line 1 lies low on the left and the piece of line 2 high on the right.
-int32_t ProbeLine() { return 0; }
+int32_t ProbeLine(World&) { return 0; }
 
 TEST_F(LintStations, ACountedZoneIsPointedIntoOnlyByTheArrowOfItsValue) {
   auto loaded = ContentLibrary::Load(HANGAR_CONTENT_DIR, registry_);

@@ -33,7 +33,6 @@ constexpr double kTapSettles = 0.15;
 class Menu : public GameHarness {
  public:
   Menu() {
-    GameManager::Instance().exit = false;   // the one instance outlives every test
     if (!ok()) return;
     LoadScene(0);
     LoadScene(2);
@@ -83,9 +82,9 @@ TEST(MainMenuStart, MusicBannerAndButtonsOffWithTheirCollidersOn) {
   EXPECT_TRUE(menu.world().Find("bgsound")->audio()->IsPlaying());
   EXPECT_TRUE(menu.world().Find("bgsound")->audio()->loop);
   EXPECT_EQ(menu.events().Count(EventKind::Ad, "init"), 1u);
-  ASSERT_NE(MobAdsNetwork::instance, nullptr);
+  ASSERT_NE(MobAdsNetwork::Live(menu.world()), nullptr);
   menu.RunSeconds(1);
-  EXPECT_TRUE(MobAdsNetwork::instance->initialized) << "the menu initialises the service it finds";
+  EXPECT_TRUE(MobAdsNetwork::Live(menu.world())->initialized) << "the menu initialises the service it finds";
   EXPECT_THAT(menu.world().faults(), IsEmpty());
 }
 
@@ -111,12 +110,12 @@ TEST(MainMenuIntro, EachPieceArrivesInTurnAndOnlyThenTheButtonsWork) {
     menu.RunTo(a.at + kFrame);
     EXPECT_NEAR(o->WorldPosition().x, a.to.x, 1e-4);
     EXPECT_NEAR(o->WorldPosition().y, a.to.y, 1e-4);
-    EXPECT_FALSE(GameManager::Instance().exit);
+    EXPECT_FALSE(GameManager::Instance(menu.world()).exit);
   }
   menu.RunTo(kIntroEnds - 0.1);
   EXPECT_EQ(menu.MenuButtons(), kOnlyPrivacy);
   menu.RunTo(kIntroEnds + 2 * kFrame);
-  EXPECT_TRUE(GameManager::Instance().exit);
+  EXPECT_TRUE(GameManager::Instance(menu.world()).exit);
   EXPECT_EQ(menu.MenuButtons(), kAllOn);
 }
 
@@ -304,11 +303,11 @@ TEST(MainMenuButtons, RateOpensTheStorePageThroughTheParentalGate) {
 TEST(MainMenuButtons, PlayGoesThroughTheLoadingSceneToTheLevelSelect) {
   Menu menu;
   ASSERT_TRUE(menu.ok());
-  GameManager::Instance().sceneNumber = 0;   // as a fresh run has it: the splash
+  GameManager::Instance(menu.world()).sceneNumber = 0;   // as a fresh run has it: the splash
   menu.PastIntro();
   menu.Tap("play");
-  EXPECT_FALSE(GameManager::Instance().exit);
-  EXPECT_EQ(GameManager::Instance().sceneNumber, 3);
+  EXPECT_FALSE(GameManager::Instance(menu.world()).exit);
+  EXPECT_EQ(GameManager::Instance(menu.world()).sceneNumber, 3);
   EXPECT_EQ(menu.world().sceneIndex(), 1);
   menu.RunSeconds(4.2);
   EXPECT_EQ(menu.world().sceneIndex(), 3);
@@ -325,7 +324,7 @@ TEST(MainMenuButtons, AfterAReturnThroughTheSplashTheBackKeyWaitsForTheIntroAgai
   ASSERT_EQ(menu.world().sceneIndex(), 0);
   while (menu.world().sceneIndex() != 2 && menu.world().gameTime() < 60) menu.world().Frame(kFrame);
   ASSERT_EQ(menu.world().sceneIndex(), 2);
-  EXPECT_FALSE(GameManager::Instance().exit);
+  EXPECT_FALSE(GameManager::Instance(menu.world()).exit);
   menu.RunSeconds(1);
   menu.Back();
   menu.RunSeconds(1.6);

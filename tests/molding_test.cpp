@@ -116,6 +116,41 @@ INSTANTIATE_TEST_SUITE_P(Molding, ZoneEdge,
                                            Edge{"Left", {-7.9f, 0}}, Edge{"Bottom", {-3, -4.9f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A quick swipe from the waiting mould: the finger goes down on it and has
+// moved on before the frame runs. The mould is taken where the finger went
+// down, with the grab offset of that point, and follows to where it moved.
+TEST_F(Molding, AQuickSwipeFromTheMouldTakesItWhereTheFingerWentDown) {
+  struct Case {
+    const char* what;
+    Vec2 grab;   // from the mould's position
+    Vec2 to;     // where the finger is when the frame runs
+    bool dropped;
+  };
+  const Case cases[] = {
+      {"into the drop zone", {0, 0}, {-7.43f, -2.38f}, true},
+      {"held off its middle, out of the zone", {0.2f, 0.3f}, {2, -2}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    events_.Clear();
+    ASSERT_TRUE(WaitForMould());
+    const Vec2 down = WorldAt("balti1") + c.grab;
+    world_.input().Press(pointer_.pointerId(), pointer_.ScreenAt(down), down);
+    world_.input().Move(pointer_.pointerId(), pointer_.ScreenAt(c.to), c.to);
+    pointer_.RunFrames(1);
+    if (c.dropped) {
+      EXPECT_THAT(Logs(), ElementsAre("Balti  1 debug"));
+    } else {
+      EXPECT_THAT(Logs(), IsEmpty());
+      EXPECT_NEAR(WorldAt("balti1").x, c.to.x - c.grab.x, 1e-4);
+      EXPECT_NEAR(WorldAt("balti1").y, c.to.y - c.grab.y, 1e-4);
+    }
+    world_.input().Release(pointer_.pointerId());
+    pointer_.RunFrames(1);
+  }
+}
+
 // One pour: the tilt waits 0.1 s after the drop, the piece waits 0.3 s after
 // the tilt, and the mould straightens only once the piece has landed.
 TEST_F(Molding, PourRunsTiltThenPieceThenStraighten) {

@@ -94,8 +94,8 @@ TEST_F(Paint, ChildPaintsFivePartsAndTheNextButtonLeadsToTheFinale) {
   EXPECT_EQ(Count(EventKind::Sound, "coolsound play"), 5);
   EXPECT_EQ(Count(EventKind::Particles, "spiral6 play"), 5);
   EXPECT_EQ(Count(EventKind::Particles, "spiral2 play"), 5);
-  EXPECT_EQ(GameManager::Instance().BodyCounter, 5);
-  EXPECT_EQ(GameManager::Instance().ColorCounter, PaintChild::kColours[4]);
+  EXPECT_EQ(GameManager::Instance(world_).BodyCounter, 5);
+  EXPECT_EQ(GameManager::Instance(world_).ColorCounter, PaintChild::kColours[4]);
 
   ASSERT_TRUE(child_.WaitForNext());
   EXPECT_EQ(Count(EventKind::Sound, "wellsound play"), 1);
@@ -110,9 +110,9 @@ TEST_F(Paint, ChildPaintsFivePartsAndTheNextButtonLeadsToTheFinale) {
 // The start: the palette is written, all buttons are off (their colliders stay
 // on), and the first part is offered at once.
 TEST_F(Paint, StartWritesThePaletteAndOffersTheFirstPart) {
-  GameManager::Instance().clr = {};
+  GameManager::Instance(world_).clr = {};
   pointer_.RunFrames(1);
-  const auto& clr = GameManager::Instance().clr;
+  const auto& clr = GameManager::Instance(world_).clr;
   for (int entry = 1; entry <= 9; ++entry) EXPECT_EQ(clr[static_cast<size_t>(entry)], PaletteColour(entry, 1)) << entry;
   for (int k = 1; k <= 9; ++k) {
     Object& button = Named(Numbered("btn", k));
@@ -136,19 +136,19 @@ TEST_F(Paint, StartWritesThePaletteAndOffersTheFirstPart) {
 // bar's buttons are off: none of these taps reaches the station.
 TEST_F(Paint, TapsOnDisabledPartsAndColoursDoNothing) {
   ASSERT_TRUE(child_.WaitForPart(1));
-  GameManager::Instance().BodyCounter = 0;
+  GameManager::Instance(world_).BodyCounter = 0;
   child_.TapPart(2);
   pointer_.RunSeconds(0.5);
-  EXPECT_EQ(GameManager::Instance().BodyCounter, 0);
+  EXPECT_EQ(GameManager::Instance(world_).BodyCounter, 0);
   EXPECT_EQ(WorldAt("bar").y, -5.42f) << "the bar stays out";
   EXPECT_EQ(AlphaOf("Arrow1"), 1);
 
   // The bar brought into view by hand while its buttons are off.
-  GameManager::Instance().ColorCounter = 0;
+  GameManager::Instance(world_).ColorCounter = 0;
   Named("bar").SetWorldPosition({0.77f, -2.57f, 0});
   child_.TapColour(4);
   pointer_.RunSeconds(0.5);
-  EXPECT_EQ(GameManager::Instance().ColorCounter, 0);
+  EXPECT_EQ(GameManager::Instance(world_).ColorCounter, 0);
   EXPECT_EQ(WorldAt("spray").y, -8.42f) << "no spray comes";
   Named("bar").SetWorldPosition({0.77f, -5.42f, 0});
   EXPECT_EQ(Count(EventKind::Sound, "btn4 play"), 0) << "no tap was taken";
@@ -156,13 +156,13 @@ TEST_F(Paint, TapsOnDisabledPartsAndColoursDoNothing) {
 
   child_.TapPart(1);
   ASSERT_TRUE(child_.WaitForColours());
-  EXPECT_EQ(GameManager::Instance().BodyCounter, 1);
+  EXPECT_EQ(GameManager::Instance(world_).BodyCounter, 1);
   child_.TapPart(1);
   pointer_.RunSeconds(0.5);
   EXPECT_EQ(Count(EventKind::Sound, "body1 play"), 1) << "the part is chosen once";
   child_.TapColour(6);
   ASSERT_TRUE(child_.WaitForSpray());
-  EXPECT_EQ(GameManager::Instance().ColorCounter, 6);
+  EXPECT_EQ(GameManager::Instance(world_).ColorCounter, 6);
   child_.TapPart(1);
   pointer_.RunSeconds(0.5);
   EXPECT_EQ(Count(EventKind::Sound, "body1 play"), 1);

@@ -26,7 +26,6 @@ constexpr const char* kStorePage = "https://store.example/apps/details?id=com.ex
 class Corner : public GameHarness {
  public:
   explicit Corner(const HarnessOptions& options = {}) : GameHarness(options) {
-    GameManager::Instance().exit = false;
     if (!ok()) return;
     LoadScene(0);
     LoadScene(2);

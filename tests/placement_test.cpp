@@ -45,7 +45,7 @@ template <class Script>
 int CounterOf(World& world) {
   return world.Find(std::string(Script::Info().name))->template Get<Script>()->counter;
 }
-int BarCount(World&) { return GameManager::Instance().BarCC; }
+int BarCount(World& world) { return GameManager::Instance(world).BarCC; }
 int SecondEngineFree(World& world) { return Carries<s11_Drag1>(*world.Find("engine2")) ? 1 : 0; }
 
 constexpr int kHeldOrder = 200;

@@ -79,7 +79,6 @@ TEST(SceneThatCannotLoad, WithoutALevelSelectTheMainMenuTakesThePlayer) {
   const ContentWithout content({3});
   GameHarness game({.contentDir = content.path()});
   ASSERT_TRUE(game.ok());
-  GameManager::Instance().exit = false;
   game.LoadScene(0);
   ASSERT_TRUE(game.RunUntil([&] { return game.world().sceneIndex() == 2; }, 20));
   game.finger().RunSeconds(kMenuIntro);
@@ -96,7 +95,6 @@ TEST(SceneThatCannotLoad, WithoutALevelSelectTheMainMenuTakesThePlayer) {
 TEST(MenuMusic, PlaysOnFromWhereItWasWhenThePlayerComesHome) {
   GameHarness game;
   ASSERT_TRUE(game.ok());
-  GameManager::Instance().exit = false;
   game.LoadScene(0);
   ASSERT_TRUE(game.RunUntil([&] { return game.world().sceneIndex() == 2; }, 20));
   game.finger().RunSeconds(kMenuIntro);
@@ -182,7 +180,6 @@ TEST(LockedLevel, AnOpenLevelsButtonTakesTheTapBeforeItsHiddenPadlock) {
 TEST(NewlyOpenedLevel, SparklesOnTheFirstVisitAfterItOpened) {
   GameHarness game;
   ASSERT_TRUE(game.ok());
-  GameManager::Instance().levelsSeenOpen = -1;
   game.LoadScene(3);
   game.RunSeconds(0.5);
   EXPECT_EQ(game.events().Count(EventKind::Particles, "sparkle2 play"), 0u) << "nothing is new on the first visit";
@@ -230,7 +227,6 @@ std::vector<double> Gaps(const EventLog& events, const std::string& prefix) {
 TEST(AdsOffline, TheServiceLogsEachFailureAndRetriesLessAndLessOftenThenAtOnceWhenOnline) {
   GameHarness game;
   ASSERT_TRUE(game.ok());
-  GameManager::Instance().exit = false;
   game.LoadScene(0);
   game.RunSeconds(7 * 60);
   const std::string failed = "HandleInterstitialFailedToLoad event received with message: No internet connection";

@@ -27,15 +27,15 @@ using ::testing::IsEmpty;
 
 constexpr double kFrame = PointerDriver::kFrameTime;
 
-// The game state as the first access finds it, taken before any test runs
-// (every test of this program shares the one instance).
+// The game state as the first access of a world finds it.
 struct StartState {
   int32_t sceneNumber, AdCounter, Counter1, Counter2, WelderCount, DrillCount, BarCC, BodyCounter, ColorCounter;
   bool exit;
   std::array<Color, 10> clr;
 };
 const StartState kAtFirstAccess = [] {
-  const GameManager& g = GameManager::Instance();
+  World world;
+  const GameManager& g = GameManager::Instance(world);
   return StartState{g.sceneNumber, g.AdCounter,  g.Counter1,     g.Counter2,     g.WelderCount,
                     g.DrillCount,  g.BarCC,      g.BodyCounter,  g.ColorCounter, g.exit,
                     g.clr};
@@ -65,15 +65,37 @@ TEST(GameState, FirstAccessGivesTheStartValues) {
 TEST(GameState, OneInstanceKeepsItsValuesAcrossSceneLoads) {
   GameHarness game;
   ASSERT_TRUE(game.ok());
-  GameManager& state = GameManager::Instance();
+  GameManager& state = GameManager::Instance(game.world());
   state.BodyCounter = 6;
   game.world().LoadSceneNow(0);
   game.RunSeconds(0.5);
   game.world().LoadSceneNow(1);
   game.RunSeconds(0.5);
-  EXPECT_EQ(&GameManager::Instance(), &state);
-  EXPECT_EQ(GameManager::Instance().BodyCounter, 6);
-  state.BodyCounter = 0;
+  EXPECT_EQ(&GameManager::Instance(game.world()), &state);
+  EXPECT_EQ(GameManager::Instance(game.world()).BodyCounter, 6);
+}
+
+// Each world is a run of its own: what one run's state and advertising
+// service hold, another run does not see.
+TEST(GameState, AnotherRunStartsFromTheStartValuesWithoutTheFirstRunsService) {
+  GameHarness first;
+  ASSERT_TRUE(first.ok());
+  first.world().LoadSceneNow(0);
+  first.RunSeconds(0.5);
+  ASSERT_NE(MobAdsNetwork::Live(first.world()), nullptr);
+  GameManager::Instance(first.world()).AdCounter = 3;
+  GameManager::Instance(first.world()).exit = true;
+
+  GameHarness second;
+  ASSERT_TRUE(second.ok());
+  EXPECT_EQ(MobAdsNetwork::Live(second.world()), nullptr);
+  EXPECT_EQ(GameManager::Instance(second.world()).AdCounter, 0);
+  EXPECT_FALSE(GameManager::Instance(second.world()).exit);
+  second.world().LoadSceneNow(0);
+  second.RunSeconds(0.5);
+  EXPECT_NE(MobAdsNetwork::Live(second.world()), MobAdsNetwork::Live(first.world()))
+      << "the second run's splash keeps its own service";
+  EXPECT_EQ(GameManager::Instance(first.world()).AdCounter, 3);
 }
 
 TEST(LevelLocks, NineKeysAllLockedOnAFreshProfile) {
@@ -94,9 +116,10 @@ TEST(LoadingScene, EverySecondPassOfTheRunAsksForAnInterstitialAndEachTakesFourS
   GameHarness game({.online = true});
   ASSERT_TRUE(game.ok());
   ReadyService(game);
-  ASSERT_TRUE(MobAdsNetwork::interstitial && MobAdsNetwork::interstitial->IsLoaded());
-  const int32_t before = GameManager::Instance().AdCounter;
-  GameManager::Instance().sceneNumber = 1;
+  const MobAdsNetwork* service = MobAdsNetwork::Live(game.world());
+  ASSERT_TRUE(service && service->interstitial && service->interstitial->IsLoaded());
+  const int32_t before = GameManager::Instance(game.world()).AdCounter;
+  GameManager::Instance(game.world()).sceneNumber = 1;
   game.events().Clear();
   game.world().LoadSceneNow(1);
 
@@ -119,14 +142,14 @@ TEST(LoadingScene, EverySecondPassOfTheRunAsksForAnInterstitialAndEachTakesFourS
     const bool even = (before + pass) % 2 == 0;
     EXPECT_EQ(shows, even ? 1 : 0);
   }
-  EXPECT_EQ(GameManager::Instance().AdCounter, before + kPasses);
+  EXPECT_EQ(GameManager::Instance(game.world()).AdCounter, before + kPasses);
   EXPECT_THAT(game.world().faults(), IsEmpty());
 }
 
 TEST(LoadingScene, BarFillsFromEmptyToHalfThenToFull) {
   GameHarness game;
   ASSERT_TRUE(game.ok());
-  GameManager::Instance().sceneNumber = 1;
+  GameManager::Instance(game.world()).sceneNumber = 1;
   game.world().LoadSceneNow(1);
   game.world().Find("fillBar")->sprite()->fillAmount = 0.8f;   // whatever the content says, a pass starts empty
   game.RunSeconds(kFrame);
@@ -202,14 +225,14 @@ TEST(SceneRelay, TheLoadingSceneGoesOnToTheLastChosenIndexWhateverLoadsBetween) 
   };
 
   tap(LevelButtons::kLevel7);
-  EXPECT_EQ(GameManager::Instance().sceneNumber, 7);
+  EXPECT_EQ(GameManager::Instance(game.world()).sceneNumber, 7);
   ASSERT_TRUE(game.RunUntil([&] { return lastLoad() == "7"; }, 10));
   game.RunSeconds(1);
 
   // Through the loading scene again without choosing (as the main menu's play does).
   game.world().LoadScene(1);
   ASSERT_TRUE(game.RunUntil([&] { return lastLoad() == "7"; }, 10));
-  EXPECT_EQ(GameManager::Instance().sceneNumber, 7);
+  EXPECT_EQ(GameManager::Instance(game.world()).sceneNumber, 7);
 
   game.world().LoadSceneNow(1);
   tap(LevelButtons::kLevel5);

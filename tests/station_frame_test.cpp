@@ -151,14 +151,14 @@ class Closing : public ::testing::TestWithParam<Row> {};
 TEST_P(Closing, Step20ThenNext1ThenPlay) {
   const Row& expected = GetParam();
   StationScene scene(expected.station);
-  GameManager::Instance().BarCC = 4;
+  GameManager::Instance(scene.world).BarCC = 4;
   scene.Attach();
   scene.events.Clear();
 
   const double step20 = scene.world.gameTime();
   scene.Send("Step20");
   EXPECT_THAT(scene.Texts(EventKind::Log), ElementsAre(expected.log));
-  EXPECT_EQ(GameManager::Instance().BarCC, expected.station == 10 ? 0 : 4);
+  EXPECT_EQ(GameManager::Instance(scene.world).BarCC, expected.station == 10 ? 0 : 4);
 
   scene.Run(expected.next1After + 0.25);
   std::vector<std::string> cheer = scene.Texts(EventKind::Sound);
@@ -176,11 +176,11 @@ TEST_P(Closing, Step20ThenNext1ThenPlay) {
   EXPECT_FLOAT_EQ(next.WorldPosition().y, expected.nextTo.y);
   EXPECT_THAT(scene.Texts(EventKind::Log), ElementsAre(expected.log)) << "one line per play";
 
-  GameManager::Instance().BarCC = 4;
+  GameManager::Instance(scene.world).BarCC = 4;
   scene.Send("play");
   scene.Run(expected.station == 7 ? 0.5 + kFrame : kFrame);
   EXPECT_THAT(scene.Texts(EventKind::Load), ElementsAre(std::to_string(expected.loads)));
-  EXPECT_EQ(GameManager::Instance().BarCC, expected.station == 10 ? 0 : 4);
+  EXPECT_EQ(GameManager::Instance(scene.world).BarCC, expected.station == 10 ? 0 : 4);
   if (!expected.unlockKey.empty()) {
     EXPECT_EQ(scene.prefs().GetInt(expected.unlockKey), 1);
   }

@@ -249,11 +249,11 @@ TEST_F(Testing, AtTheSecondStopOnlyTheMachineMoves) {
 TEST(Level7, TheBuiltInPlayerPlaysItFromTheLevelSelectToTheUnlockOfLevel8) {
   GameHarness game({.prefs = {{"Level7Lock", 1}}});
   ASSERT_TRUE(game.ok());
-  GameManager::Instance().BarCC = 3;
+  GameManager::Instance(game.world()).BarCC = 3;
   ASSERT_TRUE(AutoPlayLevel(game, 240));
   EXPECT_THAT(game.loads(), ElementsAre("3", "1", "12", "13", "3"));
   EXPECT_EQ(game.Pref("Level8Lock"), 1);
-  EXPECT_EQ(GameManager::Instance().BarCC, 0);
+  EXPECT_EQ(GameManager::Instance(game.world()).BarCC, 0);
   EXPECT_THAT(game.events().Texts(EventKind::Fault), IsEmpty());
 }
 

@@ -34,11 +34,6 @@ constexpr const char* kClosingLine = " Next Button Comes in the Scene 4 ... Weld
 class Welding : public StationTest {
  protected:
   Welding() : StationTest(kWelding) {}
-  void SetUp() override {
-    StationTest::SetUp();
-    GameManager::Instance().WelderCount = 0;
-  }
-
   scene4& Script() { return *Named("scene4").Get<scene4>(); }
   std::string PanelInPlay() { return Numbered("body", Script().counter); }
 
@@ -265,7 +260,7 @@ TEST_F(Welding, HammerHammersForTwoAndAHalfSecondsThenLeaves) {
   EXPECT_FLOAT_EQ(WorldAt("hammer").x, 13.0164f);
   RunTo(landed->time + 5.75 + kFrame);
   EXPECT_FLOAT_EQ(Named("Main Camera").WorldPosition().x, 0);
-  EXPECT_EQ(GameManager::Instance().WelderCount, 1);
+  EXPECT_EQ(GameManager::Instance(world_).WelderCount, 1);
   EXPECT_TRUE(Tweening("welder"));
 }
 
@@ -291,7 +286,7 @@ TEST_F(Welding, EachSeamPointsIntoItsZoneAndSnapsTheWelderToItsPlace) {
     SCOPED_TRACE("seam " + std::to_string(k));
     const WeldSeam& seam = seams[static_cast<size_t>(k - 1)];
     ASSERT_TRUE(WaitForWelder());
-    EXPECT_EQ(GameManager::Instance().WelderCount, k);
+    EXPECT_EQ(GameManager::Instance(world_).WelderCount, k);
     EXPECT_FLOAT_EQ(WorldAt("welder").x, kWelderRest.x);
     EXPECT_FLOAT_EQ(WorldAt("welder").y, kWelderRest.y);
     pointer_.Press(TouchPoint("welder"));
@@ -335,7 +330,7 @@ TEST_F(Welding, SparksLastThreeSecondsThenTheWelderGoesBack) {
   RunTo(welded + 4 + kFrame);
   EXPECT_FLOAT_EQ(WorldAt("welder").x, kWelderRest.x);
   EXPECT_FLOAT_EQ(WorldAt("welder").y, kWelderRest.y);
-  EXPECT_EQ(GameManager::Instance().WelderCount, 2);
+  EXPECT_EQ(GameManager::Instance(world_).WelderCount, 2);
 }
 
 // With WelderCount outside 1 to 5 the welder shows no drop hint and has no zone.
@@ -346,7 +341,7 @@ TEST_F(Welding, WelderWithoutASeamInPlayHasNoHintAndNoZone) {
   ASSERT_TRUE(WaitForWelder());
   for (int32_t outside : {0, 6}) {
     SCOPED_TRACE(outside);
-    GameManager::Instance().WelderCount = outside;
+    GameManager::Instance(world_).WelderCount = outside;
     Carry("welder", WeldSeams()[0].snap);
     EXPECT_EQ(AlphaOf("Arrow"), 0);
     pointer_.RunFrames(3);
@@ -355,7 +350,7 @@ TEST_F(Welding, WelderWithoutASeamInPlayHasNoHintAndNoZone) {
     EXPECT_FLOAT_EQ(WorldAt("welder").x, kWelderRest.x);
     EXPECT_EQ(AlphaOf("Arrow3"), 1);
   }
-  GameManager::Instance().WelderCount = 1;
+  GameManager::Instance(world_).WelderCount = 1;
   WeldNextSeam();
   EXPECT_EQ(Logs().back(), "Welder 1   debug");
 }
@@ -369,7 +364,7 @@ TEST_F(Welding, AfterTheFifthSeamWelderCountIsZeroAndTheWelderLeavesOneSecondLat
   WeldAllSeams();
   ASSERT_TRUE(RunUntil([this] { return Script().counter == 0; }));
   const double loopEnd = First(EventKind::Log, "Welder 5   debug")->time + 3 + 1;  // sparks, then the way back
-  EXPECT_EQ(GameManager::Instance().WelderCount, 0);
+  EXPECT_EQ(GameManager::Instance(world_).WelderCount, 0);
   EXPECT_EQ(Named("welder").Get<s4_Drag3>(), nullptr);
   EXPECT_EQ(AlphaOf("Arrow3"), 0);
 
@@ -391,7 +386,6 @@ TEST_F(Welding, AfterTheFifthSeamWelderCountIsZeroAndTheWelderLeavesOneSecondLat
 TEST(WeldingAutoPlayer, PlaysLevelThreeFromTheLevelSelectToTheUnlockOfLevelFour) {
   GameHarness game({.prefs = {{"Level2Lock", 1}, {"Level3Lock", 1}}});
   ASSERT_TRUE(game.ok());
-  GameManager::Instance().exit = false;
   ASSERT_TRUE(AutoPlayLevel(game, 240));
   EXPECT_THAT(game.loads(), ElementsAre("3", "1", "7", "3"));
   EXPECT_EQ(game.Pref("Level4Lock"), 1);

@@ -19,8 +19,8 @@ namespace hangar {
 // "Arrowright", "Arrowup".
 std::string_view ArrowObjectName(HintArrow direction);
 
-// Reads a shared game counter (the kit does not know where counters live).
-using CounterReader = int32_t (*)();
+// Reads a shared game counter of the world (the kit does not know where counters live).
+using CounterReader = int32_t (*)(World&);
 
 // A prefix followed by each number first..last: "balti" 1..6 names "balti1" .. "balti6".
 struct NameRange {

@@ -102,7 +102,7 @@ void TapButton::Update() {
 
 void TapButton::PressTest() {
   for (const Pointer& pointer : world().input().pointers()) {
-    if (pointer.began && PressHits(pointer.screen)) {
+    if (pointer.began && PressHits(pointer.pressScreen)) {
       BeginTap(pointer.id);
       return;
     }

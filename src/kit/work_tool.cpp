@@ -30,7 +30,7 @@ std::optional<Vec2> DropArrowPoint(const DropArrow& arrow, int counterValue, con
   if (const auto* named = std::get_if<ArrowOver>(&arrow)) return over(named->name, kDropArrowAbove);
   if (const auto* counted = std::get_if<ArrowOverCounted>(&arrow))
     return over(Numbered(counted->prefix, counterValue), counted->dy);
-  return std::get<ArrowFrom>(arrow).point();
+  return std::nullopt;
 }
 
 std::vector<NameUse> WorkToolTraits::Uses() const {
@@ -67,11 +67,14 @@ void WorkTool::Pressed() {
 
 void WorkTool::PlaceDropArrow() {
   const auto* counted = std::get_if<ArrowOverCounted>(&traits_.drop_arrow);
-  const std::optional<Vec2> at = DropArrowPoint(
-      traits_.drop_arrow, counted ? counted->counter() : 0, [this](const std::string& name) -> std::optional<Vec3> {
-        const Object* x = Find(name);
-        return x ? std::optional<Vec3>(x->localPosition()) : std::nullopt;
-      });
+  const auto* computed = std::get_if<ArrowFrom>(&traits_.drop_arrow);
+  const std::optional<Vec2> at =
+      computed ? computed->point(world())
+               : DropArrowPoint(traits_.drop_arrow, counted ? counted->counter(world()) : 0,
+                                [this](const std::string& name) -> std::optional<Vec3> {
+                                  const Object* x = Find(name);
+                                  return x ? std::optional<Vec3>(x->localPosition()) : std::nullopt;
+                                });
   if (!at) return;
   if (traits_.press_arrow == HintArrow::Up) {
     UpArrow(at->x, at->y);
@@ -95,7 +98,7 @@ const DropZone* WorkTool::HeldZone() const {
 }
 
 bool WorkTool::Holds(const DropZone& zone) const {
-  if (zone.when && zone.when->counter() != zone.when->value) return false;
+  if (zone.when && zone.when->counter(world()) != zone.when->value) return false;
   return zone.rect.StrictlyContains(object().WorldPosition());
 }
 

@@ -52,9 +52,9 @@ struct ArrowOverCounted {
   int first = 1, last = 1;
   float dy = kDropArrowAbove;
 };
-// A point the station computes; none: no drop hint arrow.
+// A point the station computes from the world's state; none: no drop hint arrow.
 struct ArrowFrom {
-  std::optional<Vec2> (*point)() = nullptr;
+  std::optional<Vec2> (*point)(World&) = nullptr;
 };
 using DropArrow = std::variant<ArrowAt, ArrowOver, ArrowOverCounted, ArrowFrom>;
 
@@ -63,7 +63,8 @@ using LocalPositionOf = std::function<std::optional<Vec3>(const std::string& nam
 
 // The point the drop hint arrow goes to, over an object X that `localPositionOf`
 // finds; an ArrowOverCounted stands over the object numbered `counterValue`
-// (the tool passes its counter's current value). None: no drop hint arrow.
+// (the tool passes its counter's current value). None: no drop hint arrow, or
+// an ArrowFrom, whose point only the running tool can compute.
 std::optional<Vec2> DropArrowPoint(const DropArrow& arrow, int counterValue, const LocalPositionOf& localPositionOf);
 
 struct CounterIs {

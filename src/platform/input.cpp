@@ -47,8 +47,8 @@ std::vector<int> Input::ApplyQueued() {
           p = &pointers_.back();
           p->id = q.id;
         }
-        p->screen = q.screen;
-        p->world = q.world;
+        p->screen = p->pressScreen = q.screen;
+        p->world = p->pressWorld = q.world;
         p->held = true;
         p->began = true;
         p->ended = false;

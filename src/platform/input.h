@@ -23,6 +23,11 @@ struct Pointer {
   // scripts, the built-in player): a screen point in pixels cannot carry a
   // world point such as x -1.5 exactly. The window sends screen points only.
   std::optional<Vec2> world;
+  // Where the pointer went down, as `screen` and `world` were then. The press
+  // is ray cast, and its grab offset taken, here; moves queued after the press
+  // in the same frame have already moved `screen` on (a quick swipe).
+  Vec2 pressScreen;
+  std::optional<Vec2> pressWorld;
 };
 
 class Input {
@@ -41,9 +46,10 @@ class Input {
 
   // Engine side: applies the queued events; returns the pointers that began,
   // in event order. Pointers that ended last frame are forgotten first. A press
-  // of a pointer released earlier in the same batch (a quick second tap within
-  // one frame) waits, with every event after it, for the next frame, so the
-  // release reaches the object the pointer held.
+  // keeps its own point in `pressScreen` / `pressWorld` while the moves after
+  // it move the pointer on. A press of a pointer released earlier in the same
+  // batch (a quick second tap within one frame) waits, with every event after
+  // it, for the next frame, so the release reaches the object the pointer held.
   std::vector<int> ApplyQueued();
 
  private:

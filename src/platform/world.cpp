@@ -170,9 +170,9 @@ void World::DispatchPointers() {
     Pointer* p = input_.Find(id);
     if (!p) continue;
     p->pressedObject = 0;
-    if (auto hit = Raycast(p->screen)) {
+    if (auto hit = Raycast(p->pressScreen)) {
       p->pressedObject = hit->object->id();
-      const PointerEvent event{p->id, p->screen, p->world};
+      const PointerEvent event{p->id, p->pressScreen, p->pressWorld};
       for (size_t i = 0; i < hit->object->components_.size(); ++i) {
         Component& c = *hit->object->components_[i];
         if (CalledThisFrame(c)) c.OnPointerDown(event);

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -106,6 +108,17 @@ class World {
   void SetEventSink(EventSink sink) { sink_ = std::move(sink); }
   const std::vector<std::string>& faults() const { return faults_; }
 
+  // ---- Run-wide state of the game
+  // The one T of this world: created with T's start values on first use, kept
+  // across every scene load, gone with the world. The engine knows nothing of T;
+  // the game keeps its shared state here, so each world starts a run afresh.
+  template <class T>
+  T& RunState() {
+    std::shared_ptr<void>& slot = runState_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
   // ---- Services owned by the front end
   // The preference store; each scene load re-reads its file, so a scene sees what other writers wrote.
   void SetPrefs(PrefStore* prefs) { prefs_ = prefs; }
@@ -187,6 +200,7 @@ class World {
   std::vector<ObjectId> removalsOn_;       // objects with a component whose removal is pending
   size_t staleObjects_ = 0;                // deleted objects' ids still in the ordered lists
   bool loading_ = false;   // components created now wake once the whole scene exists
+  std::unordered_map<std::type_index, std::shared_ptr<void>> runState_;
 };
 
 }  // namespace hangar

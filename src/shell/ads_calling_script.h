@@ -1,6 +1,6 @@
 #pragma once
 // Buttons of the scene content that exercise the advertising service: they
-// forward to MobAdsNetwork::instance and count rewarded results in two labels
+// forward to the live MobAdsNetwork and count rewarded results in two labels
 // (objects whose sprite art holds a text shape).
 #include <cstdint>
 

@@ -2,9 +2,6 @@
 
 namespace hangar {
 
-GameManager& GameManager::Instance() {
-  static GameManager instance;
-  return instance;
-}
+GameManager& GameManager::Instance(World& world) { return world.RunState<GameManager>(); }
 
 }  // namespace hangar

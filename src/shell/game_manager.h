@@ -1,19 +1,21 @@
 #pragma once
-// The run-wide game state every scene shares. It is created on first use,
-// lives until the app ends, survives every scene load and is never saved:
-// level progress lives in the preference store, not here.
+// The run-wide game state every scene shares. The world holds one, created on
+// first use; it survives every scene load, ends with the world and is never
+// saved: level progress lives in the preference store, not here.
 #include <array>
 #include <cstdint>
 
 #include "platform/math.h"
+#include "platform/world.h"
 
 namespace hangar {
 
 class GameManager {
  public:
-  // The single instance, created with the start values below on the first call.
-  static GameManager& Instance();
+  // The world's one instance, created with the start values below on the first call.
+  static GameManager& Instance(World& world);
 
+  GameManager() = default;
   GameManager(const GameManager&) = delete;
   GameManager& operator=(const GameManager&) = delete;
 
@@ -32,7 +34,6 @@ class GameManager {
   int32_t levelsSeenOpen = -1;
 
  private:
-  GameManager() = default;
   static constexpr std::array<Color, 10> Transparent() {
     std::array<Color, 10> colors{};
     colors.fill(Color{0, 0, 0, 0});

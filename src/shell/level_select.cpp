@@ -37,7 +37,7 @@ void levels::CelebrateNewlyOpened() {
   int32_t open = 0;
   for (int level = 2; level <= kLevels; ++level)
     if (Pref(LockKey(level)) == 1) open |= 1 << level;
-  int32_t& seen = GameManager::Instance().levelsSeenOpen;
+  int32_t& seen = GameManager::Instance(world()).levelsSeenOpen;
   const int32_t news = seen < 0 ? 0 : open & ~seen;
   seen = open;
   if (news == 0) return;

@@ -25,7 +25,7 @@ void LoadingScene::FillBarFilling() {
 }
 
 void LoadingScene::CountPass() {
-  GameManager& game = GameManager::Instance();
+  GameManager& game = GameManager::Instance(world());
   ++game.AdCounter;
   if ((game.AdCounter & 1) == 0) {
     if (MobAdsNetwork* ads = MobAdsNetwork::Find(*this, true)) ads->ShowInterstitial();
@@ -37,7 +37,7 @@ void LoadingScene::ComplateLoading() {
   Fill("fillBar", 1, kHalfSeconds).Ease(Ease::Linear).Then("LoadChosenScene");
 }
 
-void LoadingScene::LoadChosenScene() { LoadScene(GameManager::Instance().sceneNumber); }
+void LoadingScene::LoadChosenScene() { LoadScene(GameManager::Instance(world()).sceneNumber); }
 
 HANGAR_CLASS_INFO(LoadingScene,
                   .steps = {HANGAR_STEP(LoadingScene, FillBarFilling), HANGAR_STEP(LoadingScene, CountPass),

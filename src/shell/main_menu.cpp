@@ -34,7 +34,7 @@ void mainmenu::Start() {
 
 void mainmenu::Update() {
   KeepLandscape();
-  if (!check || !world().BackKeyReleased() || !GameManager::Instance().exit) return;
+  if (!check || !world().BackKeyReleased() || !GameManager::Instance(world()).exit) return;
   check = false;
   SlideDialog(0);
   SetMenuButtons(false);
@@ -60,7 +60,7 @@ void mainmenu::step3() { BounceIn("rate", -3.036f, -2.3f, "step4"); }
 void mainmenu::step4() { After(1, "exit1"); }
 
 void mainmenu::exit1() {
-  GameManager::Instance().exit = true;
+  GameManager::Instance(world()).exit = true;
   SetButtonEnabled(world(), "play", true, false);
   SetButtonEnabled(world(), "rate", true, false);
 }
@@ -71,7 +71,7 @@ void mainmenu::exit1() {
 // the level select's before it leaves: the first pass would otherwise go back
 // to the splash (index 0).
 void mainmenu::play() {
-  GameManager& game = GameManager::Instance();
+  GameManager& game = GameManager::Instance(world());
   game.exit = false;
   game.sceneNumber = kLevelSelect;
   LoadScene(kLoadingScene);

@@ -4,19 +4,28 @@ namespace hangar {
 
 namespace {
 
+// The world's record of its live service. SDK callbacks hold it weakly: one
+// that arrives after the world is gone finds nothing.
+struct LiveService {
+  std::shared_ptr<MobAdsNetwork*> service = std::make_shared<MobAdsNetwork*>(nullptr);
+};
+
+MobAdsNetwork*& LiveSlot(World& world) { return *world.RunState<LiveService>().service; }
+
 // Who registered an SDK callback. The callback acts only while that service is
 // still the live one: the SDK may report long after a scene load or the
 // service's end.
 class Owner {
  public:
-  explicit Owner(const MobAdsNetwork& service) : world_(&service.world()), id_(service.id()) {}
+  explicit Owner(const MobAdsNetwork& service)
+      : live_(service.world().RunState<LiveService>().service), id_(service.id()) {}
   MobAdsNetwork* Get() const {
-    MobAdsNetwork* live = MobAdsNetwork::instance;
-    return live && live->id() == id_ && &live->world() == world_ ? live : nullptr;
+    const std::shared_ptr<MobAdsNetwork*> live = live_.lock();
+    return live && *live && (*live)->id() == id_ ? *live : nullptr;
   }
 
  private:
-  const World* world_;
+  std::weak_ptr<MobAdsNetwork*> live_;
   ComponentId id_;
 };
 
@@ -107,18 +116,22 @@ void ReplaceRewarded(Owner owner, ads::RewardedAd& ad, RewardedEnd end, const st
 
 // ---------------------------------------------------------------- lifecycle
 
+MobAdsNetwork* MobAdsNetwork::Live(World& world) { return LiveSlot(world); }
+
 MobAdsNetwork* MobAdsNetwork::Find(const Component& asker, bool reportMissing) {
-  if (!instance && reportMissing)
+  MobAdsNetwork* live = Live(asker.world());
+  if (!live && reportMissing)
     asker.world().ContentFault(std::string(asker.info().name) + ": no advertising service in the game");
-  return instance;
+  return live;
 }
 
 void MobAdsNetwork::Awake() {
-  if (instance) {
+  MobAdsNetwork*& live = LiveSlot(world());
+  if (live) {
     object().Destroy();
     return;
   }
-  instance = this;
+  live = this;
   object().SurviveLoads();
   reachabilitySeen_ = world().device().reachability;
 }
@@ -148,8 +161,9 @@ void MobAdsNetwork::Update() {
 }
 
 void MobAdsNetwork::OnDestroy() {
-  if (instance != this) return;
-  instance = nullptr;
+  MobAdsNetwork*& live = LiveSlot(world());
+  if (live != this) return;
+  live = nullptr;
   // The ads go with the service; released ads get no further callbacks.
   bannerView.reset();
   interstitial.reset();

@@ -40,13 +40,15 @@ class MobAdsNetwork : public Script {
   bool rewardedAdUsed = true;
   std::function<void()> successAction, failAction;   // of the last rewarded request
 
-  static inline MobAdsNetwork* instance = nullptr;
+  // The world's live service (the first that woke and is not gone), or nullptr.
+  static MobAdsNetwork* Live(World& world);
   // The live service. When there is none: nullptr, and if `reportMissing` a
   // content fault that names the asking component.
   static MobAdsNetwork* Find(const Component& asker, bool reportMissing);
-  static inline std::shared_ptr<ads::BannerView> bannerView;
-  static inline std::shared_ptr<ads::Interstitial> interstitial;
-  static inline std::shared_ptr<ads::RewardedAd> rewardedAd;
+  // The ads of the live service; they go with it.
+  std::shared_ptr<ads::BannerView> bannerView;
+  std::shared_ptr<ads::Interstitial> interstitial;
+  std::shared_ptr<ads::RewardedAd> rewardedAd;
 
   void Awake() override;
   void Start() override;

@@ -9,7 +9,7 @@ constexpr int kLoadingScene = 1;
 }  // namespace
 
 void NExtScenceCalling::SceneNumberCalling(int32_t temp) {
-  GameManager::Instance().sceneNumber = temp;
+  GameManager::Instance(world()).sceneNumber = temp;
   LoadScene(kLoadingScene);
 }
 

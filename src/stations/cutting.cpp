@@ -18,8 +18,6 @@ constexpr int kPieceOrder = 15;   // a falling piece is drawn over the sheet
 constexpr double kWorkTime = 5, kWorkDelay = 0.65;
 constexpr Vec3 kCutterShake{0.04f, 0.04f, 0.04f};
 
-void SetCounter1(int32_t value) { GameManager::Instance().Counter1 = value; }
-void SetCounter2(int32_t value) { GameManager::Instance().Counter2 = value; }
 
 }  // namespace
 
@@ -164,11 +162,11 @@ void scene2::CountBlow(int last, int32_t leaves, const char* next, const char* o
   ++counter;
   if (counter > last) {
     counter = leaves;
-    SetCounter1(leaves);
+    GameManager::Instance(world()).Counter1 = leaves;
     After(0.5, out);
     return;
   }
-  SetCounter1(counter);
+  GameManager::Instance(world()).Counter1 = counter;
   Move("hammer", {.x = kHammerRest.x, .y = kHammerRest.y}, 1).Ease(Ease::Linear).Then(next);
 }
 
@@ -177,11 +175,11 @@ void scene2::CountLine(int last, int32_t leaves, const char* tool, Vec2 rest, co
   ++counter2;
   if (counter2 > last) {
     counter2 = leaves;
-    SetCounter2(leaves);
+    GameManager::Instance(world()).Counter2 = leaves;
     After(0.5, out);
     return;
   }
-  SetCounter2(counter2);
+  GameManager::Instance(world()).Counter2 = counter2;
   Move(tool, {.x = rest.x, .y = rest.y}, 1).Ease(Ease::Linear).Then(next);
 }
 

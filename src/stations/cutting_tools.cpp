@@ -7,8 +7,8 @@ namespace hangar {
 
 namespace {
 
-int32_t Counter1() { return GameManager::Instance().Counter1; }
-int32_t Counter2() { return GameManager::Instance().Counter2; }
+int32_t Counter1(World& world) { return GameManager::Instance(world).Counter1; }
+int32_t Counter2(World& world) { return GameManager::Instance(world).Counter2; }
 
 constexpr Rect kSheet{-3.95f, -3.02f, 2.2f, 2.05f};            // all six blows
 constexpr Rect kChalkLowerLeft{-4.35f, -3.02f, 3.08f, -0.18f};  // lines 1 and 3

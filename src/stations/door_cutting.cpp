@@ -29,11 +29,11 @@ void scene3::CountLine(const char* tool, Vec2 rest, const char* next, const char
   ++counter2;
   if (counter2 > kLines) {
     counter2 = 0;
-    GameManager::Instance().Counter2 = 0;
+    GameManager::Instance(world()).Counter2 = 0;
     After(0.5, out);
     return;
   }
-  GameManager::Instance().Counter2 = counter2;
+  GameManager::Instance(world()).Counter2 = counter2;
   Move(tool, {.x = rest.x, .y = rest.y}, 1).Ease(Ease::Linear).Then(next);
 }
 

@@ -9,7 +9,7 @@ namespace hangar {
 
 namespace {
 
-int32_t Counter2() { return GameManager::Instance().Counter2; }
+int32_t Counter2(World& world) { return GameManager::Instance(world).Counter2; }
 
 // The door, then the five windows, left to right.
 struct Line {

@@ -14,7 +14,7 @@ constexpr Vec2 kDrillWaits{-2.36f, -1.97f};
 }  // namespace
 
 void scene10::StartStation() {
-  GameManager::Instance().BarCC = 0;
+  GameManager::Instance(world()).BarCC = 0;
   After(1, "Bar_1_In");
 }
 

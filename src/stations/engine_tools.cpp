@@ -30,7 +30,7 @@ const PlacementToolTraits& s10_Drag1::Traits() {
 }
 
 void s10_Drag1::OnPlaced() {
-  int32_t& placed = GameManager::Instance().BarCC;
+  int32_t& placed = GameManager::Instance(world()).BarCC;
   ++placed;
   for (const BarDone& bar : kBarsDone) {
     if (placed != bar.placed) continue;

@@ -26,10 +26,10 @@ void scene8::addDrag1() { OfferTool<s8_Drag1>("Arrow1", Numbered("chair", counte
 
 void scene8::DrillIn() {
   if (!CountNextPart(counter, kScrews, "DrillOut")) {
-    GameManager::Instance().DrillCount = 0;
+    GameManager::Instance(world()).DrillCount = 0;
     return;
   }
-  GameManager::Instance().DrillCount = counter;
+  GameManager::Instance(world()).DrillCount = counter;
   DrillToRest("addDrag2");
 }
 
@@ -55,7 +55,7 @@ void scene8::ScrewShow() {
 void scene8::DrillBack() {
   PlaySound("awesomesound");
   PlayParticles("spiral1");
-  const int32_t screw = GameManager::Instance().DrillCount;
+  const int32_t screw = GameManager::Instance(world()).DrillCount;
   if (screw == 3 || screw == 4) {
     if (Object* drill = Find("drill")) drill->SetLocalScale({1, 1, 1});
   }

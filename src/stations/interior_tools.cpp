@@ -6,7 +6,7 @@ namespace hangar {
 
 namespace {
 
-int32_t DrillCount() { return GameManager::Instance().DrillCount; }
+int32_t DrillCount(World& world) { return GameManager::Instance(world).DrillCount; }
 
 constexpr Vec3 kUpright{1, 1, 1}, kMirrored{-1, 1, 1};
 

@@ -33,7 +33,7 @@ void scene7::StartStation() {
   ps = jet ? jet->particles() : nullptr;
   for (int entry = 1; entry <= kColours; ++entry) {
     const auto& [r, g, b] = kPalette[static_cast<size_t>(entry - 1)];
-    GameManager::Instance().clr[static_cast<size_t>(entry)] = {r / 255.0f, g / 255.0f, b / 255.0f, 1};
+    GameManager::Instance(world()).clr[static_cast<size_t>(entry)] = {r / 255.0f, g / 255.0f, b / 255.0f, 1};
   }
   SetColourButtons(false);
   for (int part = 1; part <= kParts; ++part) SetButtonEnabled(world(), Numbered("body", part), false, false);
@@ -59,7 +59,7 @@ void scene7::BodyBtnTrue1() {
 }
 
 void scene7::BodyButton(int32_t num) {
-  GameManager::Instance().BodyCounter = num;
+  GameManager::Instance(world()).BodyCounter = num;
   Hide(Numbered("Arrow", counter));
   SetButtonEnabled(world(), Numbered("body", counter), false, false);
   BarIn();
@@ -75,7 +75,7 @@ void scene7::SelectButton(int32_t num) {
     world().ContentFault("scene7: SelectButton " + std::to_string(num) + " names no colour of the palette (1 to 9)");
     return;
   }
-  GameManager& game = GameManager::Instance();
+  GameManager& game = GameManager::Instance(world());
   game.ColorCounter = num;
   const Color colour = game.clr[static_cast<size_t>(num)];
   if (ps) ps->startColor = colour;

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kParts = 5;
 
-int32_t BodyCounter() { return GameManager::Instance().BodyCounter; }
+int32_t BodyCounter(World& world) { return GameManager::Instance(world).BodyCounter; }
 
 DropZone PartZone(int32_t part, Rect rect) {
   return {.rect = rect, .when = CounterIs{BodyCounter, part}, .log = "spray 1   debug", .step = "SprayOut"};
@@ -44,7 +44,7 @@ void s7_Drag1::DropTest() {
   const DropZone* zone = HeldZone();
   if (!zone) return;
   Log(std::get<std::string>(zone->log));
-  const int32_t part = BodyCounter();
+  const int32_t part = BodyCounter(world());
   Object* layer = FindReportingOnce(Numbered("b", part));
   if (!layer || !layer->sprite()) return;
   if (layer->sprite()->color.a <= 1) {

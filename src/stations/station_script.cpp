@@ -120,7 +120,7 @@ const Closing* StationScript::closing() const {
 void StationScript::Step20() {
   const Closing* chain = closing();
   if (!chain) return;
-  if (row_.resetsBarCC) GameManager::Instance().BarCC = 0;
+  if (row_.resetsBarCC) GameManager::Instance(world()).BarCC = 0;
   BeforeClosingLine();
   Log(chain->log);
   After(chain->next1After, "next1");
@@ -144,7 +144,7 @@ void StationScript::particles() {
 void StationScript::play() {
   const Closing* leave = closing();
   if (!leave) return;
-  if (row_.resetsBarCC) GameManager::Instance().BarCC = 0;
+  if (row_.resetsBarCC) GameManager::Instance(world()).BarCC = 0;
   if (!leave->unlockKey.empty() && Pref(leave->unlockKey) == 0) SetPref(leave->unlockKey, 1);
   if (row_.carriesAirplane) {
     HandOverAirplane();

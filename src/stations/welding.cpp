@@ -65,10 +65,10 @@ void scene4::CameraMove2() {
 
 void scene4::WelderIn() {
   if (!CountNextPart(counter, kSeams, "welderOut")) {
-    GameManager::Instance().WelderCount = 0;
+    GameManager::Instance(world()).WelderCount = 0;
     return;
   }
-  GameManager::Instance().WelderCount = counter;
+  GameManager::Instance(world()).WelderCount = counter;
   Move("welder", {.x = kWelderRest.x, .y = kWelderRest.y}, 1).Ease(Ease::Linear).Then("addDrag3");
 }
 

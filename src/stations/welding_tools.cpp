@@ -6,10 +6,10 @@ namespace hangar {
 
 namespace {
 
-int32_t WelderCount() { return GameManager::Instance().WelderCount; }
+int32_t WelderCount(World& world) { return GameManager::Instance(world).WelderCount; }
 
-std::optional<Vec2> SeamArrow() {
-  const std::optional<WeldSeam> seam = SeamInPlay();
+std::optional<Vec2> SeamArrow(World& world) {
+  const std::optional<WeldSeam> seam = SeamInPlay(world);
   return seam ? std::optional<Vec2>(seam->arrow) : std::nullopt;
 }
 
@@ -56,8 +56,8 @@ const std::array<WeldSeam, 5>& WeldSeams() {
   return seams;
 }
 
-std::optional<WeldSeam> SeamInPlay() {
-  const int32_t k = WelderCount();
+std::optional<WeldSeam> SeamInPlay(World& world) {
+  const int32_t k = WelderCount(world);
   if (k < 1 || k > static_cast<int32_t>(WeldSeams().size())) return std::nullopt;
   return WeldSeams()[static_cast<size_t>(k - 1)];
 }

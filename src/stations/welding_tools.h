@@ -36,7 +36,7 @@ struct WeldSeam {
 // The seams in the order they are welded, seam k at index k - 1.
 const std::array<WeldSeam, 5>& WeldSeams();
 // The seam GameManager::WelderCount names; none outside 1 to 5.
-std::optional<WeldSeam> SeamInPlay();
+std::optional<WeldSeam> SeamInPlay(World& world);
 
 class s4_Drag3 final : public WorkTool {
   HANGAR_CLASS(s4_Drag3)

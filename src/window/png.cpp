@@ -23,11 +23,9 @@ std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> r
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
   image.flags = PNG_IMAGE_FLAG_FAST;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr)) {
-    error = std::string("libpng: ") + image.message;
-    return {};
-  }
+  // One pass into a buffer of the largest size a PNG of this picture can have,
+  // instead of a first pass that only measures it.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
   std::vector<uint8_t> png(size);
   if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr)) {
     error = std::string("libpng: ") + image.message;
