@@ -7,7 +7,8 @@
 // the browser's back as the back key; the exit dialog's yes back to the
 // splash; a hidden page silent; the parents' full-screen choice taken at the
 // next tap; a damaged stored store kept aside; storage blocked, with the
-// notice for grown-ups; the loading bar on a slow link; the picture at a
+// notice for grown-ups; a new build played on the next visit; the loading
+// bar on a slow link; the picture at a
 // small size, upright on a phone. Prints the drawing time of the
 // busiest scene (the bench page) and the page's download size; keeps
 // screenshots in the page's folder.
@@ -42,11 +43,28 @@ const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "appli
 
 // The page's folder over HTTP on 127.0.0.1; `cut` takes the network away (every
 // request fails as with no connection), `restore` brings it back on the same port.
+// `publish(version)` serves the page and its worker as if a new build had that version.
 class PageServer {
   constructor(folder) {
     this.folder = folder;
     this.sockets = new Set();
     this.requests = [];
+    this.built = PageServer.versionOf(readFileSync(join(folder, "sw.js"), "utf8"));
+    this.version = this.built;
+  }
+
+  static versionOf(workerText) {
+    return /const kVersion = "([0-9a-f]+)"/.exec(workerText)?.[1] ?? fail("sw.js names no version");
+  }
+
+  publish(version) {
+    this.version = version;
+  }
+
+  body(file) {
+    const bytes = readFileSync(file);
+    if (this.version === this.built || ![".html", ".js"].includes(extname(file))) return bytes;
+    return bytes.toString("utf8").replaceAll(this.built, this.version);
   }
 
   start(port = 0) {
@@ -59,7 +77,7 @@ class PageServer {
         return;
       }
       response.writeHead(200, { "Content-Type": kTypes[extname(file)] ?? "application/octet-stream" });
-      response.end(readFileSync(file));
+      response.end(this.body(file));
     });
     this.server.on("connection", (socket) => {
       this.sockets.add(socket);
@@ -388,6 +406,25 @@ async function loadingBar(browser, url) {
   await context.close();
 }
 
+// A new build on the server: the next visit plays it, and only its files stay kept.
+async function newVersion(browser, server) {
+  const game = new Game(await browser.newPage());
+  const next = "0123456789abcdef";
+  server.publish(next);
+  await game.open(server.url + "?trace");
+  const version = await game.page.evaluate(() => kVersion);
+  if (version !== next) fail(`the visit after an update plays version ${version}, not ${next}`);
+  // Only the new worker makes a cache of that name, and it drops the others once it has taken over.
+  await game.until("only the new version kept", () => game.page.evaluate(async (next) => {
+    const names = await caches.keys();
+    return names.length === 1 && names[0] === "little-hangar-" + next && !!navigator.serviceWorker.controller;
+  }, next));
+  await game.untilScene(2);
+  game.noUncaughtErrors("after an update");
+  console.log("web test: after an update the next visit plays the new version and keeps only its files");
+  await game.page.close();
+}
+
 // The exit dialog on the back key, and its yes: back to the splash, the game goes on.
 async function exitDialog(game) {
   await game.untilScene(2);
@@ -576,6 +613,7 @@ try {
   await game.page.close();
 
   await storageBlocked(browser, traced);
+  await newVersion(browser, server);
 
   const bench = new Game(await browser.newPage());
   await bench.open(url + "?bench&trace");
