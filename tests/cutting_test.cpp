@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -222,6 +223,54 @@ TEST_F(Cutting, WithCounterOneAtFourTheHammerCallsTheSecondSheetsStep) {
   EXPECT_EQ(AlphaOf("s4"), 0);
   EXPECT_EQ(AlphaOf("s5"), 1);
   EXPECT_EQ(events().Count(EventKind::Log, " Hammer Move Out 1 "), 1u);
+}
+
+// Every blow swings the hammer from upright to 70 degrees and back, 0.3 s each
+// way, from the frame it lands: the paused swing of the blow before does not
+// carry its angle into the next one.
+TEST_F(Cutting, EveryBlowSwingsFromUprightToSeventyAndBack) {
+  auto swingAt = [](double elapsed) {   // degrees, ping-pong from 0
+    const double ways = elapsed / 0.3;
+    const double part = ways - std::floor(ways);
+    return 70 * (static_cast<int>(ways) % 2 == 0 ? part : 1 - part);
+  };
+  struct Swing {
+    double firstAngle = -1, lowest = 360, highest = -360, worstMiss = 0;
+  };
+  for (int blow = 1; blow <= 6; ++blow) {
+    SCOPED_TRACE("blow " + std::to_string(blow));
+    if (blow == 4) {
+      for (int k = 0; k < 2; ++k) Chalk();
+      for (int k = 0; k < 2; ++k) Cut();
+    }
+    ASSERT_TRUE(WaitFor<s2_Drag1>("hammer", "Arrow1"));
+    Object& hammer = Named("hammer");
+    ASSERT_EQ(hammer.localEuler().z, 0) << "upright while it waits";
+    HoldExactlyAt("hammer", {0, 0});
+    finger().Release();
+    ASSERT_EQ(Logs().back(), " Hammer  debug ");
+    const double landed = events().Of(EventKind::Log).back().time;
+    Swing swing;
+    swing.firstAngle = hammer.localEuler().z;
+    const double firstElapsed = world().gameTime() - landed;
+    swing.worstMiss = std::abs(swing.firstAngle - swingAt(firstElapsed));
+    ASSERT_TRUE(RunUntil([&] {
+      const double elapsed = world().gameTime() - landed;
+      if (elapsed >= 2.5 - kFrame / 2) return true;
+      const double angle = hammer.localEuler().z;
+      swing.lowest = std::min(swing.lowest, angle);
+      swing.highest = std::max(swing.highest, angle);
+      swing.worstMiss = std::max(swing.worstMiss, std::abs(angle - swingAt(elapsed)));
+      return false;
+    }, 3));
+    EXPECT_LT(firstElapsed, 0.3) << "sampled on the way up";
+    EXPECT_NEAR(swing.firstAngle, swingAt(firstElapsed), 1e-3);
+    EXPECT_NEAR(swing.lowest, 0, 1e-3);
+    EXPECT_NEAR(swing.highest, 70, 1e-3);
+    EXPECT_LT(swing.worstMiss, 1e-3) << "every frame on the curve from 0";
+    ASSERT_TRUE(RunUntil([&] { return AlphaOf(Numbered("s", blow)) == 0; }, 1));
+    EXPECT_EQ(hammer.localEuler().z, 0) << "upright again after the blow";
+  }
 }
 
 // A press pauses a tween still running on the tool. The hammer leaves it

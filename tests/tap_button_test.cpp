@@ -358,7 +358,7 @@ TEST(TapButtonPress, ADisabledButtonReactsToNothingUntilEnabledAgain) {
                         s.receiverObject.SetActive(on);
                       }});
   switches.push_back({"SetButtonEnabled with collider",
-                      [](ButtonScene& s, bool on) { SetButtonEnabled(s.world, "Button", on, true); }});
+                      [](ButtonScene& s, bool on) { SetButtonEnabled(s.world, "Button", on, {.collider = true}); }});
   for (const Switch& c : switches) {
     SCOPED_TRACE(c.how);
     ButtonScene s([](ButtonScene& scene) { scene.button.buttonDownSound = scene.AddSound("click", 800); });
@@ -544,28 +544,49 @@ TEST(TapButtonContent, ALevelButtonFromSceneContentSendsItsBuildIndex) {
 
 TEST(SetButtonEnabled, SetsTheButtonAndOptionallyItsCollider) {
   struct Case {
-    bool enabled, withCollider;
+    const char* how;
+    bool enabled;
+    std::function<void(World&)> set;
     bool buttonAfter, colliderAfter;
   };
   const Case cases[] = {
-      {false, true, false, false},
-      {false, false, false, true},
-      {true, true, true, true},
+      {"off with collider", false, [](World& w) { SetButtonEnabled(w, "Button", false, {.collider = true}); }, false,
+       false},
+      {"off alone", false, [](World& w) { SetButtonEnabled(w, "Button", false); }, false, true},
+      {"on with collider", true, [](World& w) { SetButtonEnabled(w, "Button", true, {.collider = true}); }, true, true},
+      {"DisableButton with collider", false, [](World& w) { DisableButton(w, "Button", {.collider = true}); }, false,
+       false},
+      {"DisableButton alone", false, [](World& w) { DisableButton(w, "Button"); }, false, true},
+      {"EnableButton alone", true, [](World& w) { EnableButton(w, "Button"); }, true, true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
     ButtonScene s;
     s.button.SetEnabled(!c.enabled);
-    SetButtonEnabled(s.world, "Button", c.enabled, c.withCollider);
+    c.set(s.world);
     EXPECT_EQ(s.button.enabled(), c.buttonAfter);
     EXPECT_EQ(s.buttonObject.collider()->enabled, c.colliderAfter);
     EXPECT_THAT(s.world.faults(), IsEmpty());
   }
 }
 
+// A button switched off with its collider is hit by nothing; EnableButton with
+// the collider brings both back.
+TEST(SetButtonEnabled, EnablingWithTheColliderUndoesDisablingWithIt) {
+  ButtonScene s;
+  DisableButton(s.world, "Button", {.collider = true});
+  ASSERT_FALSE(s.buttonObject.collider()->enabled);
+  EnableButton(s.world, "Button");
+  EXPECT_TRUE(s.button.enabled());
+  EXPECT_FALSE(s.buttonObject.collider()->enabled) << "the tap button alone was switched";
+  EnableButton(s.world, "Button", {.collider = true});
+  EXPECT_TRUE(s.buttonObject.collider()->enabled);
+}
+
 TEST(SetButtonEnabled, AMissingObjectOrButtonIsOneContentFaultLine) {
   ButtonScene s;
-  SetButtonEnabled(s.world, "Nowhere", false, true);
-  SetButtonEnabled(s.world, "Controller", false, true);
+  DisableButton(s.world, "Nowhere", {.collider = true});
+  EnableButton(s.world, "Controller", {.collider = true});
   EXPECT_THAT(s.world.faults(), ElementsAre(HasSubstr("\"Nowhere\""), HasSubstr("\"Controller\" has no TapButton")));
   EXPECT_TRUE(s.receiverObject.collider() == nullptr);
 }

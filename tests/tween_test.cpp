@@ -412,6 +412,37 @@ TEST_F(TweenTest, StopEndsEveryTweenOfTheObjectWithoutOnComplete) {
   EXPECT_TRUE(probe.arrivals.empty());
 }
 
+// Stopping one kind ends the paused and the running tweens of that kind (a
+// path with the moves) and leaves the other kinds of the object, and other
+// objects, running.
+TEST_F(TweenTest, StoppingOneKindLeavesTheOtherKindsRunning) {
+  Object& other = world.CreateObject("other");
+  tweens().Rotate(object, {.z = 70}, 0.3, &probe).Loop(LoopMode::PingPong);
+  tweens().Move(object, {.x = 1}, 1, &probe).Then("done");
+  tweens().Scale(object, {.x = 2}, 1, &probe).Then("second");
+  tweens().Rotate(other, {.z = 90}, 1);
+  RunUntil(0.25);
+  tweens().Pause(object);
+  tweens().Stop(object, TweenKind::Rotate);
+  const float angle = object.localEuler().z;
+  EXPECT_GT(angle, 0);
+  tweens().Resume(object);
+  RunUntil(2);
+  EXPECT_EQ(object.localEuler().z, angle) << "the paused swing ended where it stood";
+  EXPECT_EQ(object.localPosition().x, 1);
+  EXPECT_EQ(object.localScale().x, 2);
+  EXPECT_EQ(other.localEuler().z, 90);
+  EXPECT_EQ(Steps(probe), (std::vector<std::string>{"done", "second"}));
+
+  tweens().MovePath(object, {{0, 3, 0}}, 1, &probe).Then("done");
+  RunUntil(2.5);
+  tweens().Stop(object, TweenKind::Move);
+  const Vec3 stoppedAt = object.localPosition();
+  RunUntil(4);
+  EXPECT_EQ(object.localPosition(), stoppedAt) << "a path is a move";
+  EXPECT_EQ(tweens().activeCount(), 0u);
+}
+
 TEST_F(TweenTest, FillGoesFromTheCurrentAmountToItsTarget) {
   Sprite& bar = object.AddSprite();
   bar.fillAmount = 0.2f;

@@ -7,7 +7,7 @@
 
 namespace hangar {
 
-void SetButtonEnabled(World& world, std::string_view name, bool enabled, bool withCollider) {
+void SetButtonEnabled(World& world, std::string_view name, bool enabled, ButtonParts parts) {
   Object* object = world.Find(name);
   if (!object) {
     world.ContentFault("SetButtonEnabled: no object \"" + std::string(name) + "\" in the scene");
@@ -19,7 +19,7 @@ void SetButtonEnabled(World& world, std::string_view name, bool enabled, bool wi
     return;
   }
   button->SetEnabled(enabled);
-  if (withCollider) object->AddCollider().enabled = enabled;
+  if (parts.collider) object->AddCollider().enabled = enabled;
 }
 
 }  // namespace hangar

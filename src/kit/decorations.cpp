@@ -14,7 +14,7 @@ void TurnAboutZ(Object& object, float degrees) {
 
 void ButtonEffect::Start() {
   TurnAboutZ(object(), 5);
-  Rotate(&object(), {.z = -5.0f}).Speed(45).Ease(Ease::Linear).Loop(LoopMode::PingPong);
+  Rotate(&object(), {.z = -5.0f}).Speed(45).Loop(LoopMode::PingPong);
 }
 
 void ScaleBtnEffect::Start() {
@@ -22,16 +22,16 @@ void ScaleBtnEffect::Start() {
 }
 
 void ArrowEffect::Start() {
-  Scale(&object(), {.x = 0.98f}).Speed(0.1).Ease(Ease::Linear).Loop(LoopMode::PingPong);
+  Scale(&object(), {.x = 0.98f}).Speed(0.1).Loop(LoopMode::PingPong);
 }
 
 void LoopRotate::Start() {
-  Rotate(&object(), {.z = -1080.0f}).Speed(45).Ease(Ease::Linear).Loop(LoopMode::Loop);
+  Rotate(&object(), {.z = -1080.0f}).Speed(45).Loop(LoopMode::Loop);
 }
 
 void Rotation::Start() {
   TurnAboutZ(object(), 5);
-  Rotate(&object(), {.z = -15000.0f}).Speed(20).Ease(Ease::Linear);
+  Rotate(&object(), {.z = -15000.0f}).Speed(20);
 }
 
 void ReadyEffect::Start() {

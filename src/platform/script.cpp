@@ -35,6 +35,22 @@ float Script::Alpha(std::string_view name) const {
   return o && o->sprite() ? o->sprite()->color.a : 0;
 }
 
+namespace {
+Sprite* SpriteOf(const Script& script, World& world, Object& object) {
+  Sprite* sprite = object.sprite();
+  if (!sprite) world.ContentFault(std::string(script.info().name) + ": object \"" + object.name() + "\" has no sprite");
+  return sprite;
+}
+}  // namespace
+
+void Script::SetColour(Object& object, Color colour) {
+  if (Sprite* sprite = SpriteOf(*this, world(), object)) sprite->color = colour;
+}
+
+void Script::SetSortingOrder(Object& object, int order) {
+  if (Sprite* sprite = SpriteOf(*this, world(), object)) sprite->sortingOrder = order;
+}
+
 void Script::SetActive(std::string_view name, bool active) {
   if (Object* o = Find(name)) o->SetActive(active);
 }
@@ -122,6 +138,9 @@ TweenBuilder Script::Fill(std::string_view name, float target, double seconds) {
   Object* object = Find(name);
   return object ? world().tweens().Fill(*object, target, seconds, this) : TweenBuilder{};
 }
+
+void Script::PauseTweens(Object& object) { world().tweens().Pause(object); }
+void Script::ResumeTweens(Object& object) { world().tweens().Resume(object); }
 
 void Script::After(double seconds, std::string step, std::optional<int32_t> argument) {
   world().After(seconds, *this, std::move(step), argument);

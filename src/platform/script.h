@@ -31,6 +31,9 @@ class Script : public Component {
   void Hide(std::string_view name);
   static void ShowObject(Object& object, float alpha = 1);
   float Alpha(std::string_view name) const;
+  // Sprite tint and drawing order (higher is drawn on top).
+  void SetColour(Object& object, Color colour);
+  void SetSortingOrder(Object& object, int order);
   void SetActive(std::string_view name, bool active);
 
   void PlaySound(std::string_view name);
@@ -50,6 +53,9 @@ class Script : public Component {
   TweenBuilder Rotate(Object* object, Axes target, double seconds = 0);
   TweenBuilder Shake(std::string_view name, Vec3 amount, double seconds);
   TweenBuilder Fill(std::string_view name, float target, double seconds);
+  // All tweens of one object: paused ones keep their progress until resumed.
+  void PauseTweens(Object& object);
+  void ResumeTweens(Object& object);
 
   // Delayed call of a step of this script, and timed routines (continuations).
   void After(double seconds, std::string step, std::optional<int32_t> argument = std::nullopt);

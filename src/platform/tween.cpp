@@ -582,6 +582,16 @@ void TweenSystem::Resume(const Object& object) {
 
 void TweenSystem::Stop(const Object& object) { impl_->KillAllOf(object.id(), true, false); }
 
+void TweenSystem::Stop(const Object& object, TweenKind kind) {
+  auto it = impl_->byObject.find(object.id());
+  if (it == impl_->byObject.end()) return;
+  std::vector<uint32_t>& list = it->second;
+  for (size_t i = list.size(); i-- > 0;) {
+    const uint32_t slot = list[i];
+    if (ReplacementKind(impl_->tweens[impl_->slots[slot].index].kind) == ReplacementKind(kind)) impl_->Kill(slot, true);
+  }
+}
+
 bool TweenSystem::IsTweening(const Object& object) const {
   auto it = impl_->byObject.find(object.id());
   return it != impl_->byObject.end() && !it->second.empty();

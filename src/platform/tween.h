@@ -7,7 +7,8 @@
 //   Rotate(piece, {.z = 1080}).Speed(360);
 //   Scale(next, {1.1f, 1.1f}, 0.5).Ease(Ease::InBounce).Loop(LoopMode::PingPong);
 //
-// Rules: axes not given keep their value; a tween takes its start value when
+// Rules: axes not given keep their value; the easing is linear unless
+// given; a tween takes its start value when
 // its delay has run out; when it starts, a tween stops the tweens of its kind
 // already running on its object (move and path are one kind; shake coexists
 // with all), while a tween still waiting out its delay is left to take over
@@ -87,6 +88,8 @@ class TweenSystem {
   void Pause(const Object& object);
   void Resume(const Object& object);
   void Stop(const Object& object);
+  // Only the tweens of one kind (move and path are one), without their on-complete steps.
+  void Stop(const Object& object, TweenKind kind);
   bool IsTweening(const Object& object) const;
   size_t activeCount() const;
   // Tweens that will end of themselves: not looping, not paused, not done.

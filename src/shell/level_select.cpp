@@ -17,7 +17,7 @@ std::string_view LockKey(int level) { return AppConstants::LevelLocks[static_cas
 }  // namespace
 
 void levels::SetLevelOpen(int level, bool open) {
-  SetButtonEnabled(world(), Numbered("lock", level), open, true);
+  SetButtonEnabled(world(), Numbered("lock", level), open, {.collider = true});
   Show(Numbered("jindra", level), open ? 0.0f : 1.0f);
 }
 

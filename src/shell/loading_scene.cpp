@@ -21,7 +21,7 @@ void LoadingScene::FillBarFilling() {
   Object* bar = Find("fillBar");
   if (!bar) return;
   if (Sprite* sprite = bar->sprite()) sprite->fillAmount = 0;
-  Fill("fillBar", 0.5f, kHalfSeconds).Ease(Ease::Linear).Then("CountPass");
+  Fill("fillBar", 0.5f, kHalfSeconds).Then("CountPass");
 }
 
 void LoadingScene::CountPass() {
@@ -34,7 +34,7 @@ void LoadingScene::CountPass() {
 }
 
 void LoadingScene::ComplateLoading() {
-  Fill("fillBar", 1, kHalfSeconds).Ease(Ease::Linear).Then("LoadChosenScene");
+  Fill("fillBar", 1, kHalfSeconds).Then("LoadChosenScene");
 }
 
 void LoadingScene::LoadChosenScene() { LoadScene(GameManager::Instance(world()).sceneNumber); }

@@ -15,13 +15,13 @@ constexpr double kDialogSlideSeconds = 1.5;
 
 // The scripts switch the menu buttons by their tap button's flag only; the colliders stay on.
 void mainmenu::SetMenuButtons(bool enabled) {
-  for (const char* button : {"play", "rate", "PrivacyPolicies"}) SetButtonEnabled(world(), button, enabled, false);
+  for (const char* button : {"play", "rate", "PrivacyPolicies"}) SetButtonEnabled(world(), button, enabled);
 }
 
 void mainmenu::Start() {
   world().SetFullScreen(false);
-  SetButtonEnabled(world(), "play", false, false);
-  SetButtonEnabled(world(), "rate", false, false);
+  DisableButton(world(), "play");
+  DisableButton(world(), "rate");
   PlaySound("bgsound");
   check = true;
   // A menu started on its own (from a test or --scene) has no advertising service.
@@ -42,7 +42,7 @@ void mainmenu::Update() {
 
 // ---------------------------------------------------------------- the intro
 
-void mainmenu::step() { Move("man", {.x = 2.7555f, .y = -1.022f}, 2).Ease(Ease::Linear).Then("step1"); }
+void mainmenu::step() { Move("man", {.x = 2.7555f, .y = -1.022f}, 2).Then("step1"); }
 
 void mainmenu::step1() { Move("text", {.x = -2, .y = 0.31f}, 1).Ease(Ease::OutBounce).Then("step2"); }
 
@@ -61,8 +61,8 @@ void mainmenu::step4() { After(1, "exit1"); }
 
 void mainmenu::exit1() {
   GameManager::Instance(world()).exit = true;
-  SetButtonEnabled(world(), "play", true, false);
-  SetButtonEnabled(world(), "rate", true, false);
+  EnableButton(world(), "play");
+  EnableButton(world(), "rate");
 }
 
 // ---------------------------------------------------------------- buttons

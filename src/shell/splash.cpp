@@ -11,7 +11,7 @@ void loading::Start() { After(0.3, "MaskMove"); }
 void loading::Update() { KeepLandscape(); }
 
 void loading::MaskMove() {
-  Move("mask", {.x = 5, .y = -2.402f}).Speed(1.45).Delay(1).Ease(Ease::Linear).Then("Particles");
+  Move("mask", {.x = 5, .y = -2.402f}).Speed(1.45).Delay(1).Then("Particles");
 }
 
 void loading::Particles() { After(1, "Next1"); }

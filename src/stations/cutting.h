@@ -77,14 +77,10 @@ class scene2 final : public StationScript {
   // What both sheets do alike, each continuing with the named step.
   void DeParent(int firstMark, int firstPiece, const char* next);
   void CountBlow(int last, int32_t leaves, const char* next, const char* out);
-  void CountLine(int last, int32_t leaves, const char* tool, Vec2 rest, const char* next, const char* out);
-  void HammerRotate(const char* next);
+  void CountLine(int last, int32_t leaves, const ToolRest& tool, const char* next, const char* out);
   void HammerStop(const char* next);
   void ToolOut(const char* line, const char* tool, float x, const char* next);
-  void ChalkAlong(const char* next);
   void ChalkDone(const char* sound, const char* particles, const char* next);
-  void CutAlong(const char* next);
-  void CutterBack(const char* next);
   void PieceFalls(const char* sound, const char* particles, const char* next);
 };
 

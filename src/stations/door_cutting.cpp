@@ -1,6 +1,5 @@
 #include "stations/door_cutting.h"
 
-#include <string>
 
 #include "shell/game_manager.h"
 #include "stations/door_cutting_tools.h"
@@ -10,12 +9,13 @@ namespace hangar {
 namespace {
 
 constexpr int kLines = 6;
-constexpr Vec2 kChalkRest{-3.86f, 0.1645f};
-constexpr Vec2 kCutterRest{-4.26f, -0.3f};
+constexpr ToolRest kChalk{.tool = "pensil", .rest = {-3.86f, 0.1645f}, .comeIn = 1};
+constexpr ToolRest kCutter{.tool = "cutter", .rest = {-4.26f, -0.3f}, .comeIn = 1};
+constexpr LineWork kWork{.paths = "path", .runFor = 5, .runAfter = 0.65, .drawn = "sketch", .chalkBackIn = 0.5,
+                         .cutterSound = "machinesound", .sparks = "Flare", .shake = {0.04f, 0.04f, 0.04f},
+                         .shakeFor = 4.5, .shakeAfter = 0.1, .cutterBackIn = 1, .pieces = "cut", .pieceOrder = 15,
+                         .pieceFallsTo = -5, .pieceFallsIn = 1, .pieceLog = "Metel Moving Down  = "};
 constexpr float kToolsAway = -12.6f;
-constexpr float kPieceFallsTo = -5;
-constexpr int kPieceOrder = 15;   // a falling piece is drawn over the sheet
-constexpr double kWorkTime = 5, kWorkDelay = 0.65;
 
 }  // namespace
 
@@ -25,21 +25,15 @@ void scene3::StartStation() {
   After(1, "Sheet1_Move_Down");
 }
 
-void scene3::CountLine(const char* tool, Vec2 rest, const char* next, const char* out) {
-  ++counter2;
-  if (counter2 > kLines) {
-    counter2 = 0;
-    GameManager::Instance(world()).Counter2 = 0;
-    After(0.5, out);
-    return;
-  }
+// The drag tools read the line in play from the shared counter.
+void scene3::CountLine(const ToolRest& tool, const char* next, const char* out) {
+  WorkshopScript::CountLine(counter2, kLines, 0, tool, next, out);
   GameManager::Instance(world()).Counter2 = counter2;
-  Move(tool, {.x = rest.x, .y = rest.y}, 1).Ease(Ease::Linear).Then(next);
 }
 
 void scene3::Sheet1_Move_Down() {
   Log(" Sheet 1 Moving Down ");
-  Move("sheet1", {.x = 0, .y = -1.3f}, 2).Ease(Ease::Linear).Then("DeParent1");
+  Move("sheet1", {.x = 0, .y = -1.3f}, 2).Then("DeParent1");
 }
 
 // The pieces stop moving with the sheet: they stay where they are, under this script's object.
@@ -49,22 +43,16 @@ void scene3::DeParent1() {
   After(0.2, "ChalkIn1");
 }
 
-void scene3::ChalkIn1() { CountLine("pensil", kChalkRest, "addDrag2", "ChalkOut1"); }
+void scene3::ChalkIn1() { CountLine(kChalk, "addDrag2", "ChalkOut1"); }
 
-void scene3::addDrag2() {
-  Show("Arrow1");
-  if (Object* chalk = Find("pensil")) chalk->Add<s3_Drag2>();
-}
+void scene3::addDrag2() { OfferTool<s3_Drag2>("Arrow1", "pensil"); }
 
-void scene3::ChalkMove1() {
-  MovePath("pensil", Numbered("path", counter2), kWorkTime).Delay(kWorkDelay).Ease(Ease::Linear).Then("ChalkBack1");
-}
+void scene3::ChalkMove1() { DrawLine(kChalk, kWork, counter2, "ChalkBack1"); }
 
 void scene3::ChalkBack1() {
   PlaySound("tasksound");
   PlayParticles("spiral1");
-  Show(Numbered("sketch", counter2));
-  Move("pensil", {.x = kChalkRest.x, .y = kChalkRest.y}, 0.5).Ease(Ease::Linear).Then("ChalkIn1");
+  LineDrawn(kChalk, kWork, counter2, "ChalkIn1");
 }
 
 void scene3::ChalkOut1() {
@@ -72,35 +60,18 @@ void scene3::ChalkOut1() {
   Move("pensil", {.x = kToolsAway}, 1).Ease(Ease::OutBounce).Then("DrillIn1");
 }
 
-void scene3::DrillIn1() { CountLine("cutter", kCutterRest, "addDrag3", "DrillOut1"); }
+void scene3::DrillIn1() { CountLine(kCutter, "addDrag3", "DrillOut1"); }
 
-void scene3::addDrag3() {
-  Show("Arrow2");
-  if (Object* cutter = Find("cutter")) cutter->Add<s3_Drag3>();
-}
+void scene3::addDrag3() { OfferTool<s3_Drag3>("Arrow2", "cutter"); }
 
-void scene3::DrillMove1() {
-  PlaySound("machinesound");
-  PlayParticles("Flare");
-  Shake("cutter", {0.04f, 0.04f, 0.04f}, 4.5).Delay(0.1);
-  MovePath("cutter", Numbered("path", counter2), kWorkTime).Delay(kWorkDelay).Ease(Ease::Linear).Then("DrillBack1");
-}
+void scene3::DrillMove1() { CutLine(kCutter, kWork, counter2, "DrillBack1"); }
 
-void scene3::DrillBack1() {
-  StopSound("machinesound");
-  StopParticles("Flare");
-  Move("cutter", {.x = kCutterRest.x, .y = kCutterRest.y}, 1).Ease(Ease::Linear).Then("MetalMove1");
-}
+void scene3::DrillBack1() { CutterBack(kCutter, kWork, "MetalMove1"); }
 
 void scene3::MetalMove1() {
   PlaySound("tasksound2");
   PlayParticles("Hit2");
-  Log("Metel Moving Down  = " + std::to_string(counter2));
-  Object* piece = Find(Numbered("cut", counter2));
-  if (!piece) return;
-  if (piece->sprite()) piece->sprite()->sortingOrder = kPieceOrder;
-  piece->SetParent(&object());
-  Move(piece, {.y = kPieceFallsTo}, 1).Ease(Ease::Linear).Then("DrillIn1");
+  PieceFalls(kWork, counter2, "DrillIn1");
 }
 
 void scene3::DrillOut1() {
@@ -110,7 +81,7 @@ void scene3::DrillOut1() {
 
 void scene3::Sheet1_Move_Up() {
   Log(" Sheet 1 Moving Up ");
-  Move("sheet1", {.y = 7}, 2).Ease(Ease::Linear).Then("Step20");
+  Move("sheet1", {.y = 7}, 2).Then("Step20");
 }
 
 HANGAR_CLASS_INFO(scene3,

@@ -43,7 +43,7 @@ class scene3 final : public StationScript {
   void StartStation() override;
   // Counts a line and brings the tool in; past the sixth, `counter2` is 0 and
   // the tool leaves 0.5 s later without moving first.
-  void CountLine(const char* tool, Vec2 rest, const char* next, const char* out);
+  void CountLine(const ToolRest& tool, const char* next, const char* out);
 };
 
 }  // namespace hangar

@@ -10,7 +10,7 @@ namespace hangar {
 namespace {
 constexpr Vec2 kBarAtWork{-3.75f, -0.66f};
 constexpr float kBarGone = -13.75f;
-constexpr Vec2 kDrillWaits{-2.36f, -1.97f};
+constexpr ToolRest kDrill{.tool = "drill", .rest = {-2.36f, -1.97f}, .comeIn = 1.5};
 }  // namespace
 
 void scene10::StartStation() {
@@ -19,11 +19,11 @@ void scene10::StartStation() {
 }
 
 void scene10::BarIn(const char* bar, const char* then) {
-  Move(bar, {.x = kBarAtWork.x, .y = kBarAtWork.y}, 1.5).Ease(Ease::Linear).Then(then);
+  Move(bar, {.x = kBarAtWork.x, .y = kBarAtWork.y}, 1.5).Then(then);
 }
 
 void scene10::BarOut(const char* bar, double seconds, const char* then) {
-  Move(bar, {.x = kBarGone, .y = kBarAtWork.y}, seconds).Ease(Ease::Linear).Then(then);
+  Move(bar, {.x = kBarGone, .y = kBarAtWork.y}, seconds).Then(then);
 }
 
 void scene10::MakePartsDraggable(int first, int last) {
@@ -38,11 +38,9 @@ void scene10::Bar_2_In() { BarIn("bar2", "addDrag2"); }
 void scene10::addDrag2() { MakePartsDraggable(4, 6); }
 void scene10::Bar_2_Out() { BarOut("bar2", 1.5, "Screw_Down"); }
 
-void scene10::Screw_Down() { Move("screw1", {.x = -1.3499f, .y = -1.8534f}, 0.25).Ease(Ease::Linear).Then("Drill_In"); }
+void scene10::Screw_Down() { Move("screw1", {.x = -1.3499f, .y = -1.8534f}, 0.25).Then("Drill_In"); }
 
-void scene10::Drill_In() {
-  Move("drill", {.x = kDrillWaits.x, .y = kDrillWaits.y}, 1.5).Ease(Ease::Linear).Then("addDrag3");
-}
+void scene10::Drill_In() { ToRest(kDrill, "addDrag3"); }
 
 void scene10::addDrag3() { OfferTool<s10_Drag2>("Arrow2", "drill"); }
 
@@ -63,10 +61,10 @@ void scene10::Drill_Back() {
   PlaySound("tasksound1");
   PlayParticles("spiral1");
   if (Object* drill = Find("drill")) drill->SetLocalScale({1, 1, 1});
-  Move("drill", {.x = kDrillWaits.x, .y = kDrillWaits.y}, 1).Ease(Ease::Linear).Then("Drill_Out");
+  ToRest(kDrill, 1, "Drill_Out");
 }
 
-void scene10::Drill_Out() { Move("drill", {.y = -8.66f}, 1.5).Ease(Ease::Linear).Then("Bar_3_In"); }
+void scene10::Drill_Out() { Move("drill", {.y = -8.66f}, 1.5).Then("Bar_3_In"); }
 
 void scene10::Bar_3_In() { BarIn("bar3", "addDrag4"); }
 void scene10::addDrag4() { MakePartsDraggable(7, 7); }

@@ -5,7 +5,7 @@
 namespace hangar {
 
 namespace {
-constexpr int kDoors = 11;
+constexpr PartsLoop kDoors{.prefix = "door", .parts = 11, .comesTo = {-3.46f, -2.42f}, .comeIn = 1.5};
 }  // namespace
 
 void scene6::StartStation() {
@@ -13,19 +13,14 @@ void scene6::StartStation() {
   After(1, "DoorIn");
 }
 
-Object* scene6::Door() const { return Find(Numbered("door", counter)); }
+void scene6::DoorIn() { BringNextPart(counter, kDoors, "addDrag1", "Step20"); }
 
-void scene6::DoorIn() {
-  if (!CountNextPart(counter, kDoors, "Step20")) return;
-  Move(Door(), {.x = -3.46f, .y = -2.42f}, 1.5).Ease(Ease::Linear).Then("addDrag1");
-}
-
-void scene6::addDrag1() { OfferTool<s6_Drag1>("Arrow1", Numbered("door", counter)); }
+void scene6::addDrag1() { OfferPart<s6_Drag1>("Arrow1", kDoors, counter); }
 
 HANGAR_CLASS_INFO(scene6,
                   .steps = {HANGAR_STEP(scene6, DoorIn), HANGAR_STEP(scene6, addDrag1)},
                   .fields = {HANGAR_FIELD(scene6, counter)},
-                  .uses = StationUses(6, {{"door", 1, kDoors}, {"Arrow1"}}),
+                  .uses = StationUses(6, {{"door", 1, kDoors.parts}, {"Arrow1"}}),
                   .base = &StationScript::Info);
 
 }  // namespace hangar

@@ -23,7 +23,6 @@ class scene6 final : public StationScript {
 
  private:
   void StartStation() override;
-  Object* Door() const;
 };
 
 }  // namespace hangar

@@ -25,20 +25,20 @@ void scene12::StartStation() {
 }
 
 void scene12::SetButtons(bool enabled) {
-  for (const char* button : kButtons) SetButtonEnabled(world(), button, enabled, false);
+  for (const char* button : kButtons) SetButtonEnabled(world(), button, enabled);
 }
 
-void scene12::CameraMove1() { Move(CameraObject(), {.x = -4.8f, .y = -3.2f}, 6).Ease(Ease::Linear).Then("CameraMove2"); }
+void scene12::CameraMove1() { Move(CameraObject(), {.x = -4.8f, .y = -3.2f}, 6).Then("CameraMove2"); }
 
 void scene12::CameraMove2() {
   if (Object* airplane = Find(kAirplane)) airplane->SetParent(nullptr);
   After(0.1, "Rotate");
-  Move(CameraObject(), {.x = 9.6f, .y = -3.2f}, 6).Ease(Ease::Linear);
+  Move(CameraObject(), {.x = 9.6f, .y = -3.2f}, 6);
 }
 
 void scene12::Rotate() {
-  Move(kAirplane, {.x = 18, .y = 12}, 6).Ease(Ease::Linear).Then("ButtonsShow");
-  Script::Rotate(kAirplane, {.z = 25}, 1).Delay(0.1).Ease(Ease::Linear);
+  Move(kAirplane, {.x = 18, .y = 12}, 6).Then("ButtonsShow");
+  Script::Rotate(kAirplane, {.z = 25}, 1).Delay(0.1);
 }
 
 void scene12::ButtonsShow() {

@@ -6,7 +6,8 @@
 namespace hangar {
 
 namespace {
-constexpr int kChairs = 11;
+constexpr PartsLoop kChairs{.prefix = "chair", .parts = 11, .comesTo = {-0.1034f, -1.9063f}, .comeIn = 1};
+constexpr ToolRest kDrill{.tool = "drill", .rest = {-0.75f, -1.25f}, .comeIn = 1};
 constexpr int kScrews = 4;
 }  // namespace
 
@@ -15,14 +16,9 @@ void scene8::StartStation() {
   After(1, "ChairsIn");
 }
 
-Object* scene8::Chair() const { return Find(Numbered("chair", counter)); }
+void scene8::ChairsIn() { BringNextPart(counter, kChairs, "addDrag1", "DrillIn"); }
 
-void scene8::ChairsIn() {
-  if (!CountNextPart(counter, kChairs, "DrillIn")) return;
-  Move(Chair(), {.x = -0.1034f, .y = -1.9063f}, 1).Ease(Ease::Linear).Then("addDrag1");
-}
-
-void scene8::addDrag1() { OfferTool<s8_Drag1>("Arrow1", Numbered("chair", counter)); }
+void scene8::addDrag1() { OfferPart<s8_Drag1>("Arrow1", kChairs, counter); }
 
 void scene8::DrillIn() {
   if (!CountNextPart(counter, kScrews, "DrillOut")) {
@@ -30,11 +26,7 @@ void scene8::DrillIn() {
     return;
   }
   GameManager::Instance(world()).DrillCount = counter;
-  DrillToRest("addDrag2");
-}
-
-void scene8::DrillToRest(const char* then) {
-  Move("drill", {.x = -0.75f, .y = -1.25f}, 1).Ease(Ease::Linear).Then(then);
+  ToRest(kDrill, "addDrag2");
 }
 
 void scene8::addDrag2() { OfferTool<s8_Drag2>("Arrow2", "drill"); }
@@ -59,10 +51,10 @@ void scene8::DrillBack() {
   if (screw == 3 || screw == 4) {
     if (Object* drill = Find("drill")) drill->SetLocalScale({1, 1, 1});
   }
-  DrillToRest("DrillIn");
+  ToRest(kDrill, "DrillIn");
 }
 
-void scene8::DrillOut() { Move("drill", {.y = -8.9063f}, 1).Ease(Ease::Linear).Then("Step20"); }
+void scene8::DrillOut() { Move("drill", {.y = -8.9063f}, 1).Then("Step20"); }
 
 HANGAR_CLASS_INFO(scene8,
                   .steps = {HANGAR_STEP(scene8, ChairsIn), HANGAR_STEP(scene8, addDrag1),
@@ -70,7 +62,7 @@ HANGAR_CLASS_INFO(scene8,
                             HANGAR_STEP(scene8, DrillShake), HANGAR_STEP(scene8, ScrewShow),
                             HANGAR_STEP(scene8, DrillBack), HANGAR_STEP(scene8, DrillOut)},
                   .fields = {HANGAR_FIELD(scene8, counter)},
-                  .uses = StationUses(8, {{"chair", 1, kChairs},
+                  .uses = StationUses(8, {{"chair", 1, kChairs.parts},
                                           {"drill"},
                                           {"screw", 1, kScrews},
                                           {"ss", 1, kScrews},

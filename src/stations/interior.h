@@ -35,8 +35,6 @@ class scene8 final : public StationScript {
 
  private:
   void StartStation() override;
-  Object* Chair() const;
-  void DrillToRest(const char* then);
 };
 
 }  // namespace hangar

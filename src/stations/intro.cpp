@@ -5,15 +5,15 @@ namespace hangar {
 void scene0::StartStation() { After(1, "DoorOpen"); }
 
 void scene0::DoorOpen() {
-  Rotate("door1", {.y = 70}, 2).Delay(0.1).Ease(Ease::Linear);
-  Rotate("door2", {.y = -140}, 2).Delay(0.1).Ease(Ease::Linear);
+  Rotate("door1", {.y = 70}, 2).Delay(0.1);
+  Rotate("door2", {.y = -140}, 2).Delay(0.1);
   After(2.2, "ManIn");
 }
 
 void scene0::ManIn() {
   Show("man");
   Hide("man2");
-  Move("man", {.x = -1.048f, .y = -0.776f}, 3).Ease(Ease::Linear).Then("Step20");
+  Move("man", {.x = -1.048f, .y = -0.776f}, 3).Then("Step20");
   PlayAnimation("man");
 }
 

@@ -6,30 +6,27 @@
 namespace hangar {
 
 namespace {
-constexpr int kMoulds = 6;
+constexpr PartsLoop kMoulds{.prefix = "balti", .parts = 6, .comesTo = {-8.33f, -2.3843f}, .comeIn = 1};
 constexpr float kFadeStep = 0.005f;
 constexpr float kFadePass = 0.035f;
 }  // namespace
 
 void scene1::StartStation() {
   counter = 0;
-  SetButtonEnabled(world(), "gol", false, true);
+  DisableButton(world(), "gol", {.collider = true});
   After(1, "CameraMove1");
 }
 
-Object* scene1::Mould() const { return Find(Numbered("balti", counter)); }
+Object* scene1::Mould() const { return Find(Numbered(kMoulds.prefix, counter)); }
 Object* scene1::Piece() const { return Find(Numbered("piece", counter)); }
 
-void scene1::CameraMove1() { Move(CameraObject(), {.x = -4.8f, .y = 0}, 2).Ease(Ease::Linear).Then("BaltiIn"); }
+void scene1::CameraMove1() { Move(CameraObject(), {.x = -4.8f, .y = 0}, 2).Then("BaltiIn"); }
 
-void scene1::BaltiIn() {
-  if (!CountNextPart(counter, kMoulds, "CameraMove2")) return;
-  Move(Mould(), {.x = -8.33f, .y = -2.3843f}, 1).Ease(Ease::Linear).Then("addDrag");
-}
+void scene1::BaltiIn() { BringNextPart(counter, kMoulds, "addDrag", "CameraMove2"); }
 
-void scene1::addDrag() { OfferTool<s1_Drag1>("Arrow1", Numbered("balti", counter)); }
+void scene1::addDrag() { OfferPart<s1_Drag1>("Arrow1", kMoulds, counter); }
 
-void scene1::BaltiRotate() { Rotate(Mould(), {.z = -85}, 1).Delay(0.1).Ease(Ease::Linear).Then("PieceMove"); }
+void scene1::BaltiRotate() { Rotate(Mould(), {.z = -85}, 1).Delay(0.1).Then("PieceMove"); }
 
 void scene1::PieceMove() {
   Object* piece = Piece();
@@ -37,30 +34,30 @@ void scene1::PieceMove() {
   if (!piece || !body) return;
   piece->SetParent(&object());  // "scene1", the object carrying this script
   const Vec3 onBody = body->localPosition();
-  Move(piece, {.x = onBody.x - 0.3f, .y = onBody.y + 0.3f}, 0.7).Delay(0.3).Ease(Ease::Linear).Then("BaltiSeedha");
-  Rotate(piece, {.z = 1080}).Speed(360).Ease(Ease::Linear);
+  Move(piece, {.x = onBody.x - 0.3f, .y = onBody.y + 0.3f}, 0.7).Delay(0.3).Then("BaltiSeedha");
+  Rotate(piece, {.z = 1080}).Speed(360);
 }
 
 void scene1::BaltiSeedha() {
   PlaySound("tasksound2");
   PlayParticles("spiral1");
-  Rotate(Mould(), {.z = 0}, 1).Delay(0.1).Ease(Ease::Linear).Then("BaltiOut");
+  Rotate(Mould(), {.z = 0}, 1).Delay(0.1).Then("BaltiOut");
 }
 
-void scene1::BaltiOut() { Move(Mould(), {.x = -12.7555f}, 1).Ease(Ease::Linear).Then("BaltiIn"); }
+void scene1::BaltiOut() { Move(Mould(), {.x = -12.7555f}, 1).Then("BaltiIn"); }
 
 void scene1::CameraMove2() {
-  Move(CameraObject(), {.x = 4.8f, .y = 0}, 1.5).Delay(2).Ease(Ease::Linear).Then("GolBtnTrue");
+  Move(CameraObject(), {.x = 4.8f, .y = 0}, 1.5).Delay(2).Then("GolBtnTrue");
 }
 
 void scene1::GolBtnTrue() {
   Show("Arrow2");
-  SetButtonEnabled(world(), "gol", true, true);
+  EnableButton(world(), "gol", {.collider = true});
 }
 
 void scene1::GolBtn() {
   Hide("Arrow2");
-  SetButtonEnabled(world(), "gol", false, true);
+  DisableButton(world(), "gol", {.collider = true});
   PlaySound("tasksound");
   PlayParticles("Hit3");
   HotScale();
@@ -68,7 +65,7 @@ void scene1::GolBtn() {
 
 void scene1::HotScale() {
   PlayParticles("sprayP");
-  Scale("hotLayer", {.x = 1, .y = 1}, 3).Ease(Ease::Linear).Then("CoolLayer");
+  Scale("hotLayer", {.x = 1, .y = 1}, 3).Then("CoolLayer");
 }
 
 void scene1::CoolLayer() {
@@ -98,8 +95,8 @@ HANGAR_CLASS_INFO(scene1,
                             HANGAR_STEP(scene1, GolBtnTrue), HANGAR_STEP(scene1, GolBtn),
                             HANGAR_STEP(scene1, HotScale), HANGAR_STEP(scene1, CoolLayer)},
                   .fields = {HANGAR_FIELD(scene1, counter)},
-                  .uses = StationUses(1, {{"balti", 1, kMoulds},
-                                          {"piece", 1, kMoulds},
+                  .uses = StationUses(1, {{"balti", 1, kMoulds.parts},
+                                          {"piece", 1, kMoulds.parts},
                                           {"body"},
                                           {"gol"},
                                           {.name = "hotLayer", .needs = Part::Sprite},

@@ -36,12 +36,12 @@ void scene7::StartStation() {
     GameManager::Instance(world()).clr[static_cast<size_t>(entry)] = {r / 255.0f, g / 255.0f, b / 255.0f, 1};
   }
   SetColourButtons(false);
-  for (int part = 1; part <= kParts; ++part) SetButtonEnabled(world(), Numbered("body", part), false, false);
+  for (int part = 1; part <= kParts; ++part) DisableButton(world(), Numbered("body", part));
   CallFunction();
 }
 
 void scene7::SetColourButtons(bool enabled) {
-  for (int entry = 1; entry <= kColours; ++entry) SetButtonEnabled(world(), Numbered("btn", entry), enabled, false);
+  for (int entry = 1; entry <= kColours; ++entry) SetButtonEnabled(world(), Numbered("btn", entry), enabled);
 }
 
 void scene7::CallFunction() {
@@ -55,18 +55,18 @@ void scene7::CallFunction() {
 
 void scene7::BodyBtnTrue1() {
   Show(Numbered("Arrow", counter));
-  SetButtonEnabled(world(), Numbered("body", counter), true, false);
+  EnableButton(world(), Numbered("body", counter));
 }
 
 void scene7::BodyButton(int32_t num) {
   GameManager::Instance(world()).BodyCounter = num;
   Hide(Numbered("Arrow", counter));
-  SetButtonEnabled(world(), Numbered("body", counter), false, false);
+  DisableButton(world(), Numbered("body", counter));
   BarIn();
 }
 
 void scene7::BarIn() {
-  Move("bar", {.x = 0.77f, .y = -2.57f}, 0.2).Ease(Ease::Linear);
+  Move("bar", {.x = 0.77f, .y = -2.57f}, 0.2);
   SetColourButtons(true);
 }
 
@@ -79,25 +79,24 @@ void scene7::SelectButton(int32_t num) {
   game.ColorCounter = num;
   const Color colour = game.clr[static_cast<size_t>(num)];
   if (ps) ps->startColor = colour;
-  if (Object* layer = Find(Numbered("b", game.BodyCounter)); layer && layer->sprite())
-    layer->sprite()->color = {colour.r, colour.g, colour.b, 0};
+  if (Object* layer = Find(Numbered("b", game.BodyCounter))) SetColour(*layer, {colour.r, colour.g, colour.b, 0});
   SetColourButtons(false);
   BarOut();
 }
 
 void scene7::BarOut() {
   PlayParticles("spiral6");
-  Move("bar", {.y = -5.42f}, 0.1).Ease(Ease::Linear).Then("SprayIn");
+  Move("bar", {.y = -5.42f}, 0.1).Then("SprayIn");
 }
 
-void scene7::SprayIn() { Move("spray", {.x = -2.47f, .y = -2.36f}, 1).Ease(Ease::Linear).Then("addDrag1"); }
+void scene7::SprayIn() { Move("spray", {.x = -2.47f, .y = -2.36f}, 1).Then("addDrag1"); }
 
 void scene7::addDrag1() { OfferTool<s7_Drag1>("Arrow6", "spray"); }
 
 void scene7::SprayOut() {
   PlaySound("coolsound");
   PlayParticles("spiral2");
-  Move("spray", {.y = -8.42f}, 1).Ease(Ease::Linear).Then("CallFunction");
+  Move("spray", {.y = -8.42f}, 1).Then("CallFunction");
 }
 
 void scene7::sdsd() { KeepAirplaneAndLoad(); }

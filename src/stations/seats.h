@@ -22,7 +22,6 @@ class scene9 final : public StationScript {
 
  private:
   void StartStation() override;
-  Object* Seat() const;
 };
 
 }  // namespace hangar

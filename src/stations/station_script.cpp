@@ -1,7 +1,6 @@
 #include "stations/station_script.h"
 
 #include <string>
-#include <utility>
 
 #include "shell/game_manager.h"
 #include "shell/mob_ads_network.h"
@@ -157,14 +156,6 @@ Object* StationScript::CameraObject() const {
   Object* camera = world().MainCamera();
   if (!camera) world().ContentFault(std::string(row_.script) + ": the scene has no camera object");
   return camera;
-}
-
-bool StationScript::CountNextPart(int32_t& counter, int parts, std::string afterLast) {
-  ++counter;
-  if (counter <= parts) return true;
-  counter = 0;
-  After(1, std::move(afterLast));
-  return false;
 }
 
 void StationScript::HandOverAirplane() {

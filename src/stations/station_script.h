@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/script.h"
+#include "kit/workshop_script.h"
 
 namespace hangar {
 
@@ -59,7 +59,7 @@ std::vector<NameUse> FrameUses(int station);
 // FrameUses plus the station's own names.
 std::vector<NameUse> StationUses(int station, std::vector<NameUse> own);
 
-class StationScript : public Script {
+class StationScript : public WorkshopScript {
   HANGAR_CLASS(StationScript)
  public:
   void Step20();
@@ -78,17 +78,6 @@ class StationScript : public Script {
 
   // The object carrying the scene's camera; moving it pans the view.
   Object* CameraObject() const;
-
-  // A part loop's turn: moves `counter` on to the next of `parts` parts and
-  // answers true; past the last it puts `counter` back to 0, calls the step
-  // `afterLast` 1 s later and answers false.
-  bool CountNextPart(int32_t& counter, int parts, std::string afterLast);
-  // Shows the hint arrow `arrow` and gives the object `part` its drag tool.
-  template <class Tool>
-  void OfferTool(std::string_view arrow, std::string_view part) {
-    Show(arrow);
-    if (Object* o = Find(part)) o->Add<Tool>();
-  }
 
   // The paint station's play: the airplane's parts go under "zandor1" where
   // they stand, and "zandor1" leaves its parent; a delayed call of `sdsd`

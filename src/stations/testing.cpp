@@ -14,19 +14,19 @@ constexpr double kSpraying = 2.5;
 
 void scene11::StartStation() {
   counter = 0;
-  for (const char* button : {"LiftBtn", "StartBtn", "MoveBtn"}) SetButtonEnabled(world(), button, false, true);
+  for (const char* button : {"LiftBtn", "StartBtn", "MoveBtn"}) DisableButton(world(), button, {.collider = true});
   After(0.5, "LiftBtnShow");
 }
 
 void scene11::ShowButton(const char* name) {
   Show(name);
-  SetButtonEnabled(world(), name, true, true);
+  EnableButton(world(), name, {.collider = true});
 }
 
 // A tapped button goes away and reacts to nothing more.
 void scene11::TakeButton(const char* name) {
   Hide(name);
-  SetButtonEnabled(world(), name, false, true);
+  DisableButton(world(), name, {.collider = true});
 }
 
 void scene11::LiftBtnShow() { ShowButton("LiftBtn"); }
@@ -37,12 +37,12 @@ void scene11::LiftButton() {
   LiftMoveIn();
 }
 
-void scene11::LiftMoveIn() { Move("lifter", {.x = -1.98f, .y = kLifterY}, 0.25).Ease(Ease::Linear).Then("addDrag1"); }
+void scene11::LiftMoveIn() { Move("lifter", {.x = -1.98f, .y = kLifterY}, 0.25).Then("addDrag1"); }
 
 void scene11::addDrag1() { MakeDraggable<ScaleBtnEffect, s11_Drag1>(Find("engine1"), object()); }
 void scene11::addDrag2() { MakeDraggable<ScaleBtnEffect, s11_Drag1>(Find("engine2"), object()); }
 
-void scene11::LiftMoveOut() { Move("lifter", {.x = -10, .y = kLifterY}, 0.25).Ease(Ease::Linear).Then("StartBtnShow"); }
+void scene11::LiftMoveOut() { Move("lifter", {.x = -10, .y = kLifterY}, 0.25).Then("StartBtnShow"); }
 
 void scene11::StartBtnShow() { ShowButton("StartBtn"); }
 
@@ -58,14 +58,14 @@ void scene11::MoveBtnShow() { ShowButton("MoveBtn"); }
 void scene11::MoveButton() {
   TakeButton("MoveBtn");
   PlayParticles("Hit2");
-  Rotate("body4", {.z = -4}, 1).Delay(0.1).Ease(Ease::Linear).Loop(LoopMode::PingPong);
+  Rotate("body4", {.z = -4}, 1).Delay(0.1).Loop(LoopMode::PingPong);
   After(2, "ManIn");
 }
 
 // Both walkers move together; the man's move, 0.1 s longer, leads on.
 void scene11::Walk(Vec2 machineTo, Vec2 manTo, const char* then) {
-  Move("machine", {.x = machineTo.x, .y = machineTo.y}, 2.5).Ease(Ease::Linear);
-  Move("man", {.x = manTo.x, .y = manTo.y}, 2.6).Ease(Ease::Linear).Then(then);
+  Move("machine", {.x = machineTo.x, .y = machineTo.y}, 2.5);
+  Move("man", {.x = manTo.x, .y = manTo.y}, 2.6).Then(then);
 }
 
 void scene11::Walking() {
@@ -80,7 +80,7 @@ void scene11::AtWork() {
 
 void scene11::ManIn() {
   if (Object* body = Find("body4")) {
-    world().tweens().Pause(*body);
+    PauseTweens(*body);
     body->SetLocalEuler({0, 0, 3.72f});
   }
   Walk({-1.7f, -1.9369f}, {-2.89f, -1.6767f}, "Fill1");
@@ -96,7 +96,7 @@ void scene11::Fill1() {
 
 void scene11::ManMove2() {
   StopSound("spraysound");
-  Move("machine", {.x = -1.23f, .y = -1.9369f}, 2).Ease(Ease::Linear).Then("Fill2");
+  Move("machine", {.x = -1.23f, .y = -1.9369f}, 2).Then("Fill2");
 }
 
 void scene11::Fill2() {

@@ -5,7 +5,7 @@
 namespace hangar {
 
 namespace {
-constexpr int kTyres = 2;
+constexpr PartsLoop kTyres{.prefix = "tyre", .parts = 2, .comesTo = {-3.078f, -2.68f}, .comeIn = 1};
 }  // namespace
 
 void scene5::StartStation() {
@@ -13,19 +13,14 @@ void scene5::StartStation() {
   After(1, "TyreIn");
 }
 
-Object* scene5::Tyre() const { return Find(Numbered("tyre", counter)); }
+void scene5::TyreIn() { BringNextPart(counter, kTyres, "addDrag1", "Step20"); }
 
-void scene5::TyreIn() {
-  if (!CountNextPart(counter, kTyres, "Step20")) return;
-  Move(Tyre(), {.x = -3.078f, .y = -2.68f}, 1).Ease(Ease::Linear).Then("addDrag1");
-}
-
-void scene5::addDrag1() { OfferTool<s5_Drag1>("Arrow1", Numbered("tyre", counter)); }
+void scene5::addDrag1() { OfferPart<s5_Drag1>("Arrow1", kTyres, counter); }
 
 HANGAR_CLASS_INFO(scene5,
                   .steps = {HANGAR_STEP(scene5, TyreIn), HANGAR_STEP(scene5, addDrag1)},
                   .fields = {HANGAR_FIELD(scene5, counter)},
-                  .uses = StationUses(5, {{"tyre", 1, kTyres}, {"Arrow1"}}),
+                  .uses = StationUses(5, {{"tyre", 1, kTyres.parts}, {"Arrow1"}}),
                   .base = &StationScript::Info);
 
 }  // namespace hangar

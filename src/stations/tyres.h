@@ -23,7 +23,6 @@ class scene5 final : public StationScript {
 
  private:
   void StartStation() override;
-  Object* Tyre() const;
 };
 
 }  // namespace hangar

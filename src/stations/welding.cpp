@@ -8,7 +8,11 @@ namespace hangar {
 namespace {
 constexpr int kPanels = 5;
 constexpr int kSeams = 5;
-constexpr Vec2 kWelderRest{2.354f, -1.64f};
+constexpr PartsLoop kPanelsIn{.prefix = "body", .parts = kPanels, .comesTo = {-2.26f, -2.35f}, .comeIn = 1};
+constexpr ToolRest kHammer{.tool = "hammer", .rest = {7.56f, -2.55f}, .comeIn = 1};
+constexpr ToolRest kWelder{.tool = "welder", .rest = {2.354f, -1.64f}, .comeIn = 1};
+constexpr ToolSwing kSwing{.tool = "hammer", .sound = "hamersound", .toZ = 70, .each = 0.3, .lasts = 2.5,
+                           .blowParticles = "Hit5", .blowSound = "tasksound2"};
 }  // namespace
 
 void scene4::StartStation() {
@@ -16,51 +20,34 @@ void scene4::StartStation() {
   After(0.5, "BodyMoveDown");
 }
 
-Object* scene4::Panel() const { return Find(Numbered("body", counter)); }
-
 void scene4::BodyMoveDown() {
-  Move("body", {.x = 0.0301f, .y = 2.2349f}, 1).Delay(0.5).Ease(Ease::Linear).Then("PartsIn");
+  Move("body", {.x = 0.0301f, .y = 2.2349f}, 1).Delay(0.5).Then("PartsIn");
 }
 
-void scene4::PartsIn() {
-  if (!CountNextPart(counter, kPanels, "CameraMove")) return;
-  Move(Panel(), {.x = -2.26f, .y = -2.35f}, 1).Ease(Ease::Linear).Then("addDrag1");
-}
+void scene4::PartsIn() { BringNextPart(counter, kPanelsIn, "addDrag1", "CameraMove"); }
 
-void scene4::addDrag1() { OfferTool<s4_Drag1>("Arrow1", Numbered("body", counter)); }
+void scene4::addDrag1() { OfferPart<s4_Drag1>("Arrow1", kPanelsIn, counter); }
 
 void scene4::CameraMove() {
-  Move(CameraObject(), {.x = 4.8f, .y = 0}, 2).Delay(0.5).Ease(Ease::Linear).Then("HammerIn");
+  Move(CameraObject(), {.x = 4.8f, .y = 0}, 2).Delay(0.5).Then("HammerIn");
 }
 
-void scene4::HammerIn() { Move("hammer", {.x = 7.56f, .y = -2.55f}, 1).Ease(Ease::Linear).Then("addDrag2"); }
+void scene4::HammerIn() { ToRest(kHammer, "addDrag2"); }
 
 void scene4::addDrag2() { OfferTool<s4_Drag2>("Arrow2", "hammer"); }
 
-void scene4::HammerRotate() {
-  PlaySound("hamersound");
-  Object* hammer = Find("hammer");
-  if (!hammer) return;
-  world().tweens().Resume(*hammer);  // the hammer's tool leaves them paused after a release
-  Rotate(hammer, {.z = 70}, 0.3).Ease(Ease::Linear).Loop(LoopMode::PingPong);
-  After(2.5, "HammerStop");
-}
+// The hammer's tool leaves its tweens paused after a release; the swing resumes them.
+void scene4::HammerRotate() { StartSwing(kSwing, "HammerStop"); }
 
 void scene4::HammerStop() {
-  PlayParticles("Hit5");
-  PlaySound("tasksound2");
-  StopSound("hamersound");
-  if (Object* hammer = Find("hammer")) {
-    world().tweens().Pause(*hammer);
-    hammer->SetLocalEuler({0, 0, 0});  // top-level: its local rotation is its world rotation
-  }
+  StopSwing(kSwing);
   After(0.25, "HammerOut");
 }
 
-void scene4::HammerOut() { Move("hammer", {.x = 13.0164f}, 0.5).Ease(Ease::Linear).Then("CameraMove2"); }
+void scene4::HammerOut() { Move("hammer", {.x = 13.0164f}, 0.5).Then("CameraMove2"); }
 
 void scene4::CameraMove2() {
-  Move(CameraObject(), {.x = 0, .y = 0}, 2).Delay(0.5).Ease(Ease::Linear).Then("WelderIn");
+  Move(CameraObject(), {.x = 0, .y = 0}, 2).Delay(0.5).Then("WelderIn");
 }
 
 void scene4::WelderIn() {
@@ -69,7 +56,7 @@ void scene4::WelderIn() {
     return;
   }
   GameManager::Instance(world()).WelderCount = counter;
-  Move("welder", {.x = kWelderRest.x, .y = kWelderRest.y}, 1).Ease(Ease::Linear).Then("addDrag3");
+  ToRest(kWelder, "addDrag3");
 }
 
 void scene4::addDrag3() { OfferTool<s4_Drag3>("Arrow3", "welder"); }
@@ -83,13 +70,13 @@ void scene4::spark1() {
 void scene4::welderBack() {
   StopParticles("Flare");
   StopSound("sparksound");
-  Move("welder", {.x = kWelderRest.x, .y = kWelderRest.y}, 1).Ease(Ease::Linear).Then("WelderIn");
+  ToRest(kWelder, "WelderIn");
 }
 
 void scene4::welderOut() {
   StopParticles("Flare");
   StopSound("sparksound");
-  Move("welder", {.y = -8.3072f}, 1).Ease(Ease::Linear).Then("Step20");
+  Move("welder", {.y = -8.3072f}, 1).Then("Step20");
 }
 
 HANGAR_CLASS_INFO(scene4,

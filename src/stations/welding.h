@@ -40,7 +40,6 @@ class scene4 final : public StationScript {
 
  private:
   void StartStation() override;
-  Object* Panel() const;
 };
 
 }  // namespace hangar
