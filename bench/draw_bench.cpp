@@ -22,8 +22,8 @@
 #include <variant>
 #include <vector>
 
-#include "app/app_context.h"
 #include "road.h"
+#include "session/app_context.h"
 #include "window/view.h"
 
 namespace hangar::app {

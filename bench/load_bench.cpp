@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "game_registry.h"
 #include "platform/content.h"
 #include "platform/world.h"
+#include "session/game_classes.h"
 
 namespace hangar {
 namespace {

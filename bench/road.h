@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "app/app_context.h"
 #include "autoplay/autoplay.h"
 #include "platform/prefs.h"
+#include "session/app_context.h"
 
 namespace hangar::bench {
 

@@ -11,12 +11,12 @@
 #include <variant>
 #include <vector>
 
-#include "app/app_context.h"
 #include "app/input_script.h"
 #include "fuzz_input.h"
-#include "game_registry.h"
 #include "platform/content.h"
 #include "platform/prefs.h"
+#include "session/app_context.h"
+#include "session/game_classes.h"
 
 namespace hangar::fuzz {
 
@@ -51,7 +51,7 @@ inline void PrefsFile(const uint8_t* data, size_t size) {
   std::filesystem::create_directories(folder);
   WriteInput(data, size, "profile/prefs.txt");
   bool damaged = false;
-  PrefStore store(folder, [&damaged](const std::string&) { damaged = true; });
+  PrefStore store(folder, app::kGameName, [&damaged](const std::string&) { damaged = true; });
   if (damaged) {
     if (!store.All().empty()) __builtin_trap();
     return;
@@ -59,7 +59,7 @@ inline void PrefsFile(const uint8_t* data, size_t size) {
   PrefStore::Values expected = store.All();
   expected["fuzz.added"] = 7;
   if (!store.SetInt("fuzz.added", 7)) return;
-  PrefStore again(folder, [](const std::string&) { __builtin_trap(); });
+  PrefStore again(folder, app::kGameName, [](const std::string&) { __builtin_trap(); });
   if (again.All() != expected) __builtin_trap();
 }
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "game_registry.h"
 #include "platform/ad_sdk.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
+#include "session/game_classes.h"
 #include "shell/ads_calling_script.h"
 #include "shell/mob_ads_network.h"
 #include "support/event_log.h"

@@ -1,6 +1,6 @@
 // The set-up both front ends share: profile, preference writes, the ad SDK's
 // settings and reachability, and scene loads the content cannot serve.
-#include "app/app_context.h"
+#include "session/app_context.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

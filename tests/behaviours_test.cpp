@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "game_registry.h"
 #include "kit/arrow_effects.h"
 #include "kit/bg_sound_controller.h"
 #include "kit/decorations.h"
 #include "kit/drag_behaviours.h"
+#include "kit/kit_registry.h"
 #include "kit/scrolling.h"
 #include "kit/slide_effect.h"
 #include "platform/world.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/temp_folder.h"
-#include "game_registry.h"
+#include "session/game_classes.h"
+#include "session/temp_folder.h"
 
 namespace hangar::app {
 namespace {

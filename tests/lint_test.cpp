@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "game_registry.h"
 #include "platform/component.h"
 #include "platform/world.h"
+#include "session/game_classes.h"
 
 namespace hangar::app {
 namespace {

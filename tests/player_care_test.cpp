@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/temp_folder.h"
 #include "kit/tap_button.h"
 #include "platform/ad_sdk.h"
 #include "platform/world.h"
+#include "session/temp_folder.h"
 #include "shell/ad_backoff.h"
 #include "shell/game_manager.h"
 #include "support/game_harness.h"

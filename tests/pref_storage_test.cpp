@@ -56,7 +56,7 @@ class ShelfStorage final : public PrefStorage {
 class PrefStorageTest : public ::testing::Test {
  protected:
   PrefStore Open() {
-    return PrefStore(std::make_unique<ShelfStorage>(shelf_), [this](const std::string& line) { logs_.push_back(line); });
+    return PrefStore(std::make_unique<ShelfStorage>(shelf_), "little-hangar", [this](const std::string& line) { logs_.push_back(line); });
   }
 
   Shelf shelf_;

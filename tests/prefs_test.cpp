@@ -18,6 +18,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/world.h"
@@ -26,6 +27,9 @@ namespace hangar {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The game's name, which names the store's text.
+constexpr std::string_view kName = "little-hangar";
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -69,7 +73,7 @@ class PrefsTest : public ::testing::Test {
   }
 
   PrefStore Open() {
-    return PrefStore(dir_, [this](const std::string& line) { logs_.push_back(line); });
+    return PrefStore(dir_, kName, [this](const std::string& line) { logs_.push_back(line); });
   }
   fs::path StoreFile() const { return dir_ / "prefs.txt"; }
   fs::path KeptCopy(int n) const { return dir_ / ("prefs.txt.corrupt-" + std::to_string(n)); }
@@ -117,6 +121,18 @@ TEST_F(PrefsTest, ValuesSurviveIntoTheNextStore) {
                                            4));
 }
 
+TEST_F(PrefsTest, TheTextIsNamedAfterTheStoresName) {
+  {
+    PrefStore store(dir_, "other-game", [this](const std::string& line) { logs_.push_back(line); });
+    ASSERT_TRUE(store.SetInt("Level2Lock", 1));
+  }
+  const std::string text = ReadBytes(StoreFile());
+  EXPECT_EQ(text.substr(0, text.find('\n') + 1), "other-game-prefs 1\n");
+  PrefStore same(dir_, "other-game", [this](const std::string& line) { logs_.push_back(line); });
+  EXPECT_EQ(same.GetInt("Level2Lock"), 1);
+  EXPECT_TRUE(logs_.empty());
+}
+
 TEST_F(PrefsTest, MissingKeysReadTheFallback) {
   PrefStore store = Open();
   ASSERT_TRUE(store.SetInt("Level2Lock", 1));
@@ -129,13 +145,13 @@ TEST_F(PrefsTest, MissingKeysReadTheFallback) {
 TEST_F(PrefsTest, MissingFileAndFolderReadEmptyWithoutComplaint) {
   const fs::path nested = dir_ / "nested" / "profile";
   const auto log = [this](const std::string& line) { logs_.push_back(line); };
-  PrefStore store(nested, log);
+  PrefStore store(nested, kName, log);
   EXPECT_TRUE(store.All().empty());
   EXPECT_TRUE(logs_.empty());
   EXPECT_TRUE(fs::is_directory(nested));
   EXPECT_FALSE(fs::exists(store.file()));
   EXPECT_TRUE(store.SetInt("Level4Lock", 1));
-  EXPECT_EQ(PrefStore(nested, log).GetInt("Level4Lock"), 1);
+  EXPECT_EQ(PrefStore(nested, kName, log).GetInt("Level4Lock"), 1);
 }
 
 TEST_F(PrefsTest, ResetEmptiesTheStoreForGood) {
@@ -233,7 +249,7 @@ TEST(DefaultProfileFolder, FollowsXdgDataHomeThenHome) {
     ScopedEnv env;
     env.Set("HOME", "/home/kid");
     env.Set("XDG_DATA_HOME", c.xdg_data_home);
-    EXPECT_EQ(DefaultProfileFolder(), fs::path(c.expected))
+    EXPECT_EQ(DefaultProfileFolder(kName), fs::path(c.expected))
         << (c.xdg_data_home ? c.xdg_data_home : "(unset)");
   }
 }
@@ -273,6 +289,7 @@ TEST_F(PrefsTest, DamagedFilesAreKeptAsideAndNeverOverwritten) {
       {"count disagrees", Sealed("Level2Lock 1\n", 2)},
       {"text after the trailer", sound + "Level4Lock 1\n"},
       {"windows line breaks", "little-hangar-prefs 1\r\nend 0 00000000\r\n"},
+      {"another game's store", "other-game" + sound.substr(sound.find("-prefs 1"))},
   };
   const std::string second_damage = "second damaged copy";
 
@@ -425,7 +442,7 @@ TEST_F(PrefsTest, WritersInParallelLoseNoWrite) {
     const pid_t pid = ::fork();
     if (pid == 0) {
       // Each writer opens the store once and then writes from its ever older copy.
-      PrefStore store(dir_, [](const std::string&) {});
+      PrefStore store(dir_, kName, [](const std::string&) {});
       for (int k = 0; k < kKeysEach; ++k)
         if (!store.SetInt("W" + std::to_string(w) + "K" + std::to_string(k), 1)) ::_exit(1);
       ::_exit(0);
@@ -483,7 +500,7 @@ TEST_F(PrefsTest, FailedWriteKeepsTheOldValue) {
 pid_t StartWriter(const fs::path& dir, int32_t from, int written) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
-  PrefStore store(dir, [](const std::string&) {});
+  PrefStore store(dir, kName, [](const std::string&) {});
   if (!store.SetInt("Level2Lock", from)) ::_exit(1);
   const char byte = 1;
   if (::write(written, &byte, 1) != 1) ::_exit(2);

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/sounds_command.h"
-#include "app/temp_folder.h"
 #include "platform/parts.h"
+#include "session/temp_folder.h"
 #include "sound/synth.h"
 #include "sound/wav.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game_registry.h"
 #include "kit/buttons.h"
+#include "kit/kit_registry.h"
 #include "platform/content.h"
 #include "platform/script.h"
 #include "platform/world.h"

@@ -1,5 +1,5 @@
 // Where the runner's printer sends each kind of line, and how dump numbers read.
-#include "app/trace.h"
+#include "session/trace.h"
 
 #include <gtest/gtest.h>
 

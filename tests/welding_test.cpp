@@ -333,6 +333,30 @@ TEST_F(Welding, SparksLastThreeSecondsThenTheWelderGoesBack) {
   EXPECT_EQ(GameManager::Instance(world_).WelderCount, 2);
 }
 
+// A welded seam keeps its bead: the mark of each seam turns from the place to
+// weld into the bead when its sparks end, and stays so to the end; seams not
+// yet welded still show the place.
+TEST_F(Welding, EachWeldedSeamKeepsItsBeadToTheEnd) {
+  auto frameOf = [this](int seam) {
+    const Sprite* sprite = Named(Numbered("seamMark", seam)).sprite();
+    return sprite->art->frameNames[static_cast<size_t>(sprite->frame)];
+  };
+  Start();
+  PlaceAllPanels();
+  DropHammer();
+  for (int k = 1; k <= 5; ++k) {
+    SCOPED_TRACE("seam " + std::to_string(k));
+    for (int seam = 1; seam <= 5; ++seam) EXPECT_EQ(frameOf(seam), seam < k ? "welded" : "mark") << seam;
+    WeldNextSeam();
+    EXPECT_EQ(frameOf(k), "mark") << "no bead while the sparks fly";
+    ASSERT_TRUE(RunUntil([this] { return Count(EventKind::Particles, "Flare stop") == Script().counter; }, 4));
+    EXPECT_EQ(frameOf(k), "welded");
+  }
+  ASSERT_TRUE(WaitForLog(kClosingLine));
+  RunTo(TimeOf(EventKind::Log, kClosingLine) + 2.2);
+  for (int seam = 1; seam <= 5; ++seam) EXPECT_EQ(frameOf(seam), "welded") << seam;
+}
+
 // With WelderCount outside 1 to 5 the welder shows no drop hint and has no zone.
 TEST_F(Welding, WelderWithoutASeamInPlayHasNoHintAndNoZone) {
   Start();

@@ -20,8 +20,9 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "app/temp_folder.h"
 #include "platform/prefs.h"
+#include "session/game_name.h"
+#include "session/temp_folder.h"
 
 namespace hangar {
 namespace {
@@ -146,7 +147,7 @@ TEST_P(WholeGame, TheBuiltInPlayerFinishesEveryLevelInOrderAndGoesHomeFromTheFin
     const auto profile = app::TemporaryFolder::Create(error);
     ASSERT_NE(profile, nullptr) << error;
     {
-      PrefStore prefs(profile->path(), [](const std::string& line) { ADD_FAILURE() << line; });
+      PrefStore prefs(profile->path(), app::kGameName, [](const std::string& line) { ADD_FAILURE() << line; });
       for (int level = 2; level <= first; ++level) ASSERT_TRUE(prefs.SetInt(Lock(level), 1));
     }
 
@@ -168,7 +169,7 @@ TEST_P(WholeGame, TheBuiltInPlayerFinishesEveryLevelInOrderAndGoesHomeFromTheFin
                   ElementsAreArray({"content fault: no scene file for build index " + std::to_string(next)}));
     }
 
-    PrefStore after(profile->path(), [](const std::string& line) { ADD_FAILURE() << line; });
+    PrefStore after(profile->path(), app::kGameName, [](const std::string& line) { ADD_FAILURE() << line; });
     for (int level = 2; level <= std::min(last + 1, kLevels); ++level) EXPECT_EQ(after.GetInt(Lock(level)), 1) << level;
     for (int level = last + 2; level <= kLevels; ++level) EXPECT_EQ(after.Find(Lock(level)), std::nullopt) << level;
   }

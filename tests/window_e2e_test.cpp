@@ -36,19 +36,20 @@ TEST(Window, NotBuilt) { GTEST_SKIP() << "this build has no SDL2 window"; }
 #include <tuple>
 #include <vector>
 
-#include "app/temp_folder.h"
 #include "frontend/ad_overlay.h"
-#include "frontend/sound_mixer.h"
 #include "frontend/mesh.h"
+#include "frontend/sound_mixer.h"
+#include "platform/ad_sdk.h"
+#include "platform/prefs.h"
+#include "platform/world.h"
+#include "session/game_name.h"
+#include "session/temp_folder.h"
+#include "shell/parental_gate.h"
+#include "support/game_harness.h"
 #include "window/png.h"
 #include "window/pointers.h"
 #include "window/spans.h"
 #include "window/view.h"
-#include "shell/parental_gate.h"
-#include "support/game_harness.h"
-#include "platform/ad_sdk.h"
-#include "platform/prefs.h"
-#include "platform/world.h"
 
 extern char** environ;
 
@@ -626,8 +627,7 @@ class WindowSoundMixer : public ::testing::Test {
   static constexpr int kRate = 1000;
 
   void SetUp() override {
-    world_.SetEventSink(
-        [this](double, EventKind kind, const std::string& text) { mixer_.Heard(world_, kind, text); });
+    world_.SetSoundSink([this](const SoundEvent& event) { mixer_.Heard(world_, event); });
   }
   AudioSource& Source(const std::string& name, double length, bool loop) {
     AudioSource& a = world_.CreateObject(name).AddAudio();
@@ -713,6 +713,26 @@ TEST_F(WindowSoundMixer, AOneShotStartedAsItsObjectGoesPlaysToItsEndAndALoopFade
   EXPECT_GT(Mix(0.2), 0.1f);
   Mix(0.2);
   EXPECT_EQ(mixer_.voices(), 0u);
+}
+
+TEST_F(WindowSoundMixer, EachOfTwoSourcesOfOneNameIsHeardAsItself) {
+  AudioSource& first = Source("hamersound", 1, true);
+  AudioSource& second = Source("hamersound", 1, true);
+  second.Play();
+  Frame(0.1);
+  EXPECT_EQ(mixer_.voices(), 1u);
+  EXPECT_EQ(mixer_.fadingVoices(), 0u) << "the playing loop was taken for the silent one of its name";
+  EXPECT_GT(Mix(0.2), 0.1f);
+
+  first.Play();
+  Frame(0.1);
+  EXPECT_EQ(mixer_.voices(), 2u);
+  first.Stop();
+  Frame(0.1);
+  EXPECT_EQ(mixer_.fadingVoices(), 1u);
+  Mix(0.1);
+  EXPECT_EQ(mixer_.voices(), 1u) << "the second loop plays on";
+  EXPECT_TRUE(second.IsPlaying());
 }
 
 TEST_F(WindowSoundMixer, MutingSilencesMusicAndSoundsEachWhileTheyRunOn) {
@@ -1229,7 +1249,7 @@ float Loudest(const std::vector<float>& samples, size_t from, size_t to) {
 
 TEST_F(WindowEndToEnd, AClickOnPlayIsHeardAsTheMenuLeaves) {
   {
-    PrefStore prefs(Path("profile"), [](const std::string&) {});
+    PrefStore prefs(Path("profile"), app::kGameName, [](const std::string&) {});
     ASSERT_TRUE(prefs.SetInt("ParentMusic", 0));   // the music off: only the button's sound is heard
   }
   ASSERT_NO_FATAL_FAILURE(StartWindow(2, "disk"));

@@ -366,6 +366,38 @@ TEST_F(SceneLoadTest, SurvivingServiceKeepsItsStateAndALaterCopyRemovesItself) {
   EXPECT_EQ(Keeper::Starts(), 1);
 }
 
+// ---------------------------------------------------------------- sound events
+
+// A sound's play and stop reach the trace by name and the sound sink by
+// object, so a front end tells apart two sources of one name.
+TEST(WorldSound, PlayAndStopGoToTheTraceByNameAndToTheSoundSinkByObject) {
+  World world;
+  std::vector<std::string> trace;
+  std::vector<std::pair<ObjectId, SoundEvent::Action>> heard;
+  world.SetEventSink([&](double, EventKind kind, const std::string& text) {
+    trace.push_back(std::string(EventWord(kind)) + " " + text);
+  });
+  world.SetSoundSink([&](const SoundEvent& event) { heard.emplace_back(event.source, event.action); });
+  Object& first = world.CreateObject("click");
+  Object& second = world.CreateObject("click");
+  AudioSource& sound = second.AddAudio();
+  sound.clip.length = 1;
+  first.AddAudio().clip.length = 1;
+  Object& sparks = world.CreateObject("sparks");
+  sparks.AddParticles().Play();
+
+  sound.Play();
+  sound.Play();   // still playing: told again, plays on
+  sound.Stop();
+  sound.Stop();   // not playing: nothing to tell
+  using Action = SoundEvent::Action;
+  EXPECT_THAT(trace, ::testing::ElementsAre("particles sparks play", "sound click play", "sound click play",
+                                            "sound click stop"));
+  const std::vector<std::pair<ObjectId, Action>> expected = {
+      {second.id(), Action::Play}, {second.id(), Action::Play}, {second.id(), Action::Stop}};
+  EXPECT_EQ(heard, expected) << "a particle burst is no sound, and the sound is the second click's";
+}
+
 // ---------------------------------------------------------------- determinism
 
 TEST(WorldRandom, SameSeedGivesTheSameSequence) {

@@ -220,7 +220,7 @@ Command MakeMainCommand(const Parsed& p, std::ostream& err) {
     }
     if (p.scenes.size() > 1) return OneSceneOnly(err);
     if (!options.app.profile) {
-      options.app.profile = DefaultProfileFolder();
+      options.app.profile = DefaultProfileFolder(options.app.gameName);
       if (options.app.profile->empty()) return NoDataFolder(err);
     }
   }
@@ -275,7 +275,7 @@ Command ParseCommandLine(int argc, const char* const argv[], std::ostream& out, 
   if (soakCommand->parsed()) return soak;
 
   PrefsCommand command;
-  command.profile = prefsParsed.profile.empty() ? DefaultProfileFolder() : std::filesystem::path(prefsParsed.profile);
+  command.profile = prefsParsed.profile.empty() ? DefaultProfileFolder(kGameName) : std::filesystem::path(prefsParsed.profile);
   if (command.profile.empty()) return NoDataFolder(err);
   command.key = prefsParsed.key;
   command.value = prefsParsed.value;

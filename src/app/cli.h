@@ -6,9 +6,9 @@
 
 #include "app/headless.h"
 #include "app/prefs_command.h"
-#include "app/sounds_command.h"
 #include "app/soak.h"
-#include "window/options.h"
+#include "app/sounds_command.h"
+#include "app/window_options.h"
 
 namespace hangar::app {
 

@@ -4,10 +4,10 @@
 
 #include <csignal>
 
-#include "autoplay/autoplay.h"
 #include "app/frame_time.h"
 #include "app/script_player.h"
-#include "app/trace.h"
+#include "autoplay/autoplay.h"
+#include "session/trace.h"
 
 namespace hangar::app {
 namespace {

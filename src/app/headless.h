@@ -11,7 +11,7 @@
 #include <optional>
 #include <ostream>
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 
 namespace hangar::app {
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <sstream>
 
-#include "app/trace.h"
 #include "platform/prefs.h"
+#include "session/trace.h"
 
 namespace hangar::app {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "app/app_context.h"
-#include "game_registry.h"
+#include "session/app_context.h"
+#include "session/game_classes.h"
 
 namespace hangar::app {
 namespace {

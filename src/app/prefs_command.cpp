@@ -1,6 +1,7 @@
 #include "app/prefs_command.h"
 
 #include "platform/prefs.h"
+#include "session/game_name.h"
 
 namespace hangar::app {
 
@@ -19,7 +20,7 @@ int RunPrefs(const PrefsCommand& command, std::ostream& out, std::ostream& err) 
     }
   }
 
-  PrefStore store(command.profile, [&err](const std::string& line) { err << line << '\n'; });
+  PrefStore store(command.profile, kGameName, [&err](const std::string& line) { err << line << '\n'; });
   switch (command.action) {
     case Action::List:
       for (const auto& [key, stored] : store.All()) out << key << ' ' << stored << '\n';

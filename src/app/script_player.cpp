@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/frame_time.h"
-#include "app/trace.h"
 #include "platform/prefs.h"
+#include "session/trace.h"
 
 namespace hangar::app {
 namespace {

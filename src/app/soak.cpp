@@ -8,11 +8,11 @@
 #include <set>
 #include <variant>
 
-#include "app/app_context.h"
-#include "app/temp_folder.h"
 #include "autoplay/autoplay.h"
 #include "autoplay/view.h"
-#include "game_registry.h"
+#include "session/app_context.h"
+#include "session/game_classes.h"
+#include "session/temp_folder.h"
 #include "shell/app_constants.h"
 
 namespace hangar::app {
@@ -59,7 +59,7 @@ class SceneSoaker {
       return result_;
     }
     {
-      PrefStore prefs(profile_->path(), [this](const std::string& line) { Problem(line); });
+      PrefStore prefs(profile_->path(), kGameName, [this](const std::string& line) { Problem(line); });
       for (int level = 2; level <= LevelOf(result_.buildIndex); ++level) prefs.SetInt(LockKey(level), 1);
       for (const auto& [key, value] : prefs.All())
         if (IsLevelLock(key)) locks_[key] = value;
@@ -84,7 +84,7 @@ class SceneSoaker {
     if (!context_) return result_;
     HandOver(dt);
 
-    PrefStore after(profile_->path(), [this](const std::string& line) { Problem(line); });
+    PrefStore after(profile_->path(), kGameName, [this](const std::string& line) { Problem(line); });
     for (const auto& [key, value] : before)
       if (after.GetInt(key) < value) Problem("level lock " + key + " is " + std::to_string(after.GetInt(key)) + ", was " +
                                              std::to_string(value));

@@ -4,8 +4,8 @@
 #include <variant>
 #include <vector>
 
-#include "game_registry.h"
 #include "platform/content.h"
+#include "session/game_classes.h"
 #include "sound/synth.h"
 #include "sound/wav.h"
 

@@ -1,8 +1,8 @@
 #include "frontend/pointer_router.h"
 
-#include "app/trace.h"
 #include "frontend/ad_overlay.h"
 #include "platform/ad_sdk.h"
+#include "session/trace.h"
 
 namespace hangar::app {
 namespace {

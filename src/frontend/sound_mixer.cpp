@@ -10,12 +10,6 @@ constexpr double kStartFade = 0.005;   // seconds a voice takes to come in (no c
 constexpr double kStopFade = 0.01;     // seconds a stopped voice takes to fall silent
 constexpr double kEndFade = 0.005;     // seconds over which a one-shot's last samples fade (no click at its end)
 
-// The sound event's object name: the text less its last word.
-std::string SourceName(const std::string& text, std::string_view word) {
-  if (text.size() <= word.size() + 1 || !text.ends_with(word)) return {};
-  return text.substr(0, text.size() - word.size() - 1);
-}
-
 }  // namespace
 
 SoundMixer::Samples SoundMixer::ClipSamples(const ClipDescription& clip) {
@@ -44,14 +38,12 @@ void SoundMixer::SetMuted(bool music, bool sounds) {
   soundsMuted_ = sounds;
 }
 
-void SoundMixer::Heard(const World& world, EventKind kind, const std::string& text) {
-  if (kind != EventKind::Sound) return;
-  if (std::string name = SourceName(text, "stop"); !name.empty()) {
-    if (const Object* object = world.Find(name)) Fade(object->id());
+void SoundMixer::Heard(const World& world, const SoundEvent& event) {
+  if (event.action == SoundEvent::Action::Stop) {
+    Fade(event.source);
     return;
   }
-  const std::string name = SourceName(text, "play");
-  const Object* object = name.empty() ? nullptr : world.Find(name);
+  const Object* object = world.Get(event.source);
   const AudioSource* source = object ? object->audio() : nullptr;
   if (!source) return;
   if (const Voice* voice = VoiceOf(object->id()); voice && voice->startedAt == source->startedAt()) return;

@@ -25,8 +25,8 @@ class SoundMixer {
  public:
   explicit SoundMixer(int sampleRate) : sampleRate_(sampleRate) {}
 
-  // A world's "<name> play" or "<name> stop" sound event, as it happens.
-  void Heard(const World& world, EventKind kind, const std::string& text);
+  // A sound's play or stop in `world`, as it happens.
+  void Heard(const World& world, const SoundEvent& event);
   // After each frame: loops whose source stopped or went fade out.
   void Sync(const World& world);
   void Mix(float* out, int frames);

@@ -1,4 +1,5 @@
-#include "game_registry.h"
+#include "kit/kit_registry.h"
+
 #include "kit/arrow_effects.h"
 #include "kit/bg_sound_controller.h"
 #include "kit/decorations.h"

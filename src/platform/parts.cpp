@@ -51,18 +51,27 @@ const ArtFrame* Sprite::CurrentFrame() const {
 // return home); the request still shows in the trace. A particle effect restarts.
 void Playback::Play() {
   if (kind_ == EventKind::Sound && IsPlaying()) {
-    owner_->world().Emit(kind_, owner_->name() + " play");
+    Report(true);
     return;
   }
   playing_ = true;
   startedAt_ = owner_->world().now();
-  owner_->world().Emit(kind_, owner_->name() + " play");
+  Report(true);
 }
 
 void Playback::Stop() {
   if (!playing_) return;
   playing_ = false;
-  owner_->world().Emit(kind_, owner_->name() + " stop");
+  Report(false);
+}
+
+void Playback::Report(bool play) {
+  World& world = owner_->world();
+  if (kind_ == EventKind::Sound) {
+    world.EmitSound(*owner_, play ? SoundEvent::Action::Play : SoundEvent::Action::Stop);
+  } else {
+    world.Emit(kind_, owner_->name() + (play ? " play" : " stop"));
+  }
 }
 
 bool Playback::IsPlaying() const {

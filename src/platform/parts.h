@@ -78,6 +78,8 @@ class Playback {
 
  private:
   friend class Object;
+  // A sound's play or stop goes out as a sound event, a particle burst's as a trace event.
+  void Report(bool play);
   Object* owner_ = nullptr;
   EventKind kind_;
   bool playing_ = false;

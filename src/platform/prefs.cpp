@@ -9,10 +9,10 @@ namespace hangar {
 namespace {
 
 // Text layout:
-//   little-hangar-prefs 1
+//   <name>-prefs 1             the header: the store's name (the game's), the format's version
 //   <key> <value>              one line per key, sorted by key
 //   end <count> <crc32>        CRC-32 of every byte before this line, 8 lowercase hex digits
-constexpr std::string_view kHeaderLine = "little-hangar-prefs 1";
+constexpr std::string_view kHeaderSuffix = "-prefs 1";
 constexpr std::string_view kTrailerWord = "end";
 constexpr size_t kMaxKeyLength = 64;
 
@@ -39,8 +39,8 @@ std::string Hex8(uint32_t value) {
   return text;
 }
 
-std::string Serialize(const PrefStore::Values& values) {
-  std::string body{kHeaderLine};
+std::string Serialize(std::string_view header, const PrefStore::Values& values) {
+  std::string body{header};
   body += '\n';
   for (const auto& [key, value] : values) body += key + ' ' + std::to_string(value) + '\n';
   return body + std::string{kTrailerWord} + ' ' + std::to_string(values.size()) + ' ' +
@@ -64,7 +64,7 @@ struct ParsedStore {
 
 ParsedStore Fail(std::string reason) { return {{}, std::move(reason)}; }
 
-ParsedStore ParseStore(std::string_view content) {
+ParsedStore ParseStore(std::string_view header, std::string_view content) {
   if (content.empty()) return Fail("empty file");
   if (content.back() != '\n') return Fail("truncated: no final line break");
   std::vector<std::string_view> lines;
@@ -73,7 +73,7 @@ ParsedStore ParseStore(std::string_view content) {
     lines.push_back(content.substr(start, end - start));
     start = end + 1;
   }
-  if (lines.front() != kHeaderLine) return Fail("bad header");
+  if (lines.front() != header) return Fail("bad header");
   if (lines.size() < 2) return Fail("missing trailer");
 
   const std::string_view trailer = lines.back();
@@ -160,11 +160,11 @@ class HeldLock {
 
 }  // namespace
 
-PrefStore::PrefStore(std::unique_ptr<PrefStorage> storage, LogFn log, Unloaded)
-    : storage_(std::move(storage)), log_(std::move(log)) {}
+PrefStore::PrefStore(std::unique_ptr<PrefStorage> storage, std::string_view name, LogFn log, Unloaded)
+    : storage_(std::move(storage)), header_(std::string(name) + std::string(kHeaderSuffix)), log_(std::move(log)) {}
 
-PrefStore::PrefStore(std::unique_ptr<PrefStorage> storage, LogFn log)
-    : PrefStore(std::move(storage), std::move(log), Unloaded{}) {
+PrefStore::PrefStore(std::unique_ptr<PrefStorage> storage, std::string_view name, LogFn log)
+    : PrefStore(std::move(storage), name, std::move(log), Unloaded{}) {
   Reload();
 }
 
@@ -189,7 +189,7 @@ PrefStore::Values PrefStore::ReadLocked() {
     case PrefStorage::Loaded::Status::Read:
       break;
   }
-  ParsedStore parsed = ParseStore(loaded.text);
+  ParsedStore parsed = ParseStore(header_, loaded.text);
   if (!parsed.error.empty()) {
     SetAside(parsed.error);
     return {};
@@ -220,7 +220,7 @@ bool PrefStore::Update(const std::function<void(Values&)>& change) {
       return false;
     }
     change(values);
-    failure = storage_->Replace(Serialize(values));
+    failure = storage_->Replace(Serialize(header_, values));
     if (failure.empty()) values_ = std::move(values);
   }
   if (!failure.empty()) {

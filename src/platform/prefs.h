@@ -63,15 +63,16 @@ class PrefStore {
   using LogFn = std::function<void(const std::string& line)>;
   using Values = std::map<std::string, int32_t, std::less<>>;
 
+  // `name` is the store's own (the game's): the text starts "<name>-prefs 1".
   // Opens the profile's store: on the desktop (prefs_file.cpp) the file "prefs.txt" in
   // `folder` (created when missing, with parents); in the browser (web/local_storage_prefs.cpp)
   // the local storage item of that name. A missing store reads as empty. An unreadable or
   // corrupt one (on the desktop also one that is not a regular file or is larger than 1 MiB)
   // is renamed aside to "prefs.txt.corrupt-<N>" (N the first free number), reported in one
   // log line and read as empty.
-  PrefStore(std::filesystem::path folder, LogFn log);
+  PrefStore(std::filesystem::path folder, std::string_view name, LogFn log);
   // Opens the store kept in `storage`, with the same rules.
-  PrefStore(std::unique_ptr<PrefStorage> storage, LogFn log);
+  PrefStore(std::unique_ptr<PrefStorage> storage, std::string_view name, LogFn log);
 
   // Reads the text again, as at the start: what other writers wrote becomes visible.
   void Reload();
@@ -92,7 +93,7 @@ class PrefStore {
 
  private:
   struct Unloaded {};
-  PrefStore(std::unique_ptr<PrefStorage> storage, LogFn log, Unloaded);
+  PrefStore(std::unique_ptr<PrefStorage> storage, std::string_view name, LogFn log, Unloaded);
   // With the lock held: the stored values; a damaged text is set aside and reads as empty.
   Values ReadLocked();
   void SetAside(const std::string& reason);
@@ -100,6 +101,7 @@ class PrefStore {
   bool Update(const std::function<void(Values&)>& change);
 
   std::unique_ptr<PrefStorage> storage_;
+  std::string header_;
   LogFn log_;
   Values values_;
   std::function<void(const std::string& key, int32_t value)> observer_;
@@ -107,8 +109,9 @@ class PrefStore {
   bool damaged_file_in_place_ = false;
 };
 
-// The desktop's default folder: $XDG_DATA_HOME/little-hangar, else $HOME/.local/share/little-hangar
-// (the passwd entry's home when HOME is unset); an empty path when none of them gives a folder.
-std::filesystem::path DefaultProfileFolder();
+// The desktop's default folder of the game `name`: $XDG_DATA_HOME/<name>, else
+// $HOME/.local/share/<name> (the passwd entry's home when HOME is unset); an
+// empty path when none of them gives a folder.
+std::filesystem::path DefaultProfileFolder(std::string_view name);
 
 }  // namespace hangar

@@ -174,8 +174,8 @@ class FilePrefStorage final : public PrefStorage {
 
 }  // namespace
 
-PrefStore::PrefStore(std::filesystem::path folder, LogFn log)
-    : PrefStore(std::make_unique<FilePrefStorage>(folder), std::move(log), Unloaded{}) {
+PrefStore::PrefStore(std::filesystem::path folder, std::string_view name, LogFn log)
+    : PrefStore(std::make_unique<FilePrefStorage>(folder), name, std::move(log), Unloaded{}) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
@@ -185,11 +185,11 @@ PrefStore::PrefStore(std::filesystem::path folder, LogFn log)
   Reload();
 }
 
-std::filesystem::path DefaultProfileFolder() {
+std::filesystem::path DefaultProfileFolder(std::string_view name) {
   // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.
   const char* data_home = std::getenv("XDG_DATA_HOME");
   if (data_home != nullptr && data_home[0] == '/') {
-    return std::filesystem::path(data_home) / "little-hangar";
+    return std::filesystem::path(data_home) / name;
   }
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] == '\0') {
@@ -197,7 +197,7 @@ std::filesystem::path DefaultProfileFolder() {
     home = user != nullptr ? user->pw_dir : nullptr;
   }
   if (home == nullptr || home[0] == '\0') return {};
-  return std::filesystem::path(home) / ".local" / "share" / "little-hangar";
+  return std::filesystem::path(home) / ".local" / "share" / name;
 }
 
 }  // namespace hangar

@@ -404,6 +404,11 @@ void World::Emit(EventKind kind, const std::string& text) {
   if (sink_) sink_(eventTime_, kind, text);
 }
 
+void World::EmitSound(const Object& source, SoundEvent::Action action) {
+  Emit(EventKind::Sound, source.name() + (action == SoundEvent::Action::Play ? " play" : " stop"));
+  if (soundSink_) soundSink_({source.id(), action});
+}
+
 void World::ContentFault(const std::string& line) {
   faults_.push_back(line);
   Emit(EventKind::Fault, line);

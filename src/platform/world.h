@@ -106,6 +106,9 @@ class World {
   void Emit(EventKind kind, const std::string& text);       // any trace event
   void ContentFault(const std::string& line);               // scene-content fault at run time
   void SetEventSink(EventSink sink) { sink_ = std::move(sink); }
+  // A sound's play or stop: the trace event "<name> play|stop", then the sound sink.
+  void EmitSound(const Object& source, SoundEvent::Action action);
+  void SetSoundSink(SoundSink sink) { soundSink_ = std::move(sink); }
   const std::vector<std::string>& faults() const { return faults_; }
 
   // ---- Run-wide state of the game
@@ -188,6 +191,7 @@ class World {
   Screen screen_;
   DeviceState device_;
   EventSink sink_;
+  SoundSink soundSink_;
   std::vector<std::string> faults_;
   PrefStore* prefs_ = nullptr;
   ads::Sdk* ads_ = nullptr;

@@ -1,9 +1,9 @@
-#include "game_registry.h"
 #include "shell/level_select.h"
 #include "shell/main_menu.h"
 #include "shell/padlock_effect.h"
 #include "shell/parental_gate.h"
 #include "shell/parents_corner.h"
+#include "shell/shell_registry.h"
 
 namespace hangar {
 

@@ -1,4 +1,5 @@
-#include "game_registry.h"
+#include "shell/shell_registry.h"
+
 #include "shell/ads_calling_script.h"
 #include "shell/app_constants.h"
 #include "shell/loading_scene.h"

@@ -11,7 +11,8 @@
 // in its class table with `.uses = StationUses(n, {...})` and
 // `.base = &StationScript::Info` (which offers Step20, next1, particles, play).
 // The finale has no closing chain: its table offers `particles` itself and
-// takes no base.
+// takes no base. The work several stations share (loops, placement, the
+// hammer's swing, the chalk-and-cutter pass) comes from the kit's WorkshopScript.
 #include <array>
 #include <optional>
 #include <span>

@@ -1,4 +1,5 @@
-#include "game_registry.h"
+#include "stations/stations_registry.h"
+
 #include "stations/cutting.h"
 #include "stations/cutting_tools.h"
 #include "stations/door_cutting.h"

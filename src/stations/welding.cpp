@@ -13,6 +13,7 @@ constexpr ToolRest kHammer{.tool = "hammer", .rest = {7.56f, -2.55f}, .comeIn = 
 constexpr ToolRest kWelder{.tool = "welder", .rest = {2.354f, -1.64f}, .comeIn = 1};
 constexpr ToolSwing kSwing{.tool = "hammer", .sound = "hamersound", .toZ = 70, .each = 0.3, .lasts = 2.5,
                            .blowParticles = "Hit5", .blowSound = "tasksound2"};
+constexpr int kWeldedFrame = 1;  // a seam mark's art: the place to weld, then the bead
 }  // namespace
 
 void scene4::StartStation() {
@@ -70,7 +71,15 @@ void scene4::spark1() {
 void scene4::welderBack() {
   StopParticles("Flare");
   StopSound("sparksound");
+  ShowBead();
   ToRest(kWelder, "WelderIn");
+}
+
+// The seam just welded keeps its bead for the rest of the station. The marks are
+// decoration: a scene without them welds all the same.
+void scene4::ShowBead() {
+  if (Object* mark = FindQuiet(Numbered("seamMark", counter)); mark && mark->sprite())
+    mark->sprite()->SetFrame(kWeldedFrame);
 }
 
 void scene4::welderOut() {

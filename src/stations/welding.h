@@ -40,6 +40,7 @@ class scene4 final : public StationScript {
 
  private:
   void StartStation() override;
+  void ShowBead();
 };
 
 }  // namespace hangar

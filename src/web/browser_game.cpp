@@ -5,13 +5,11 @@
 #include <algorithm>
 #include <iostream>
 
-#include "shell/parent_settings.h"
 #include "web/local_storage_prefs.h"
 
 namespace hangar::app {
 namespace {
 
-constexpr double kLongestFrame = 0.1;   // seconds; a stall (a hidden tab) does not jump the game ahead
 constexpr double kAspect = static_cast<double>(kWebScreenWidth) / kWebScreenHeight;
 
 // The canvas's bounding box on the page: left, top, width, height in CSS pixels.
@@ -69,7 +67,8 @@ std::pair<int, int> LetterboxCanvas() {
   return {bufferWidth, bufferHeight};
 }
 
-BrowserGame::BrowserGame(std::unique_ptr<AppContext> context) : context_(std::move(context)) {}
+BrowserGame::BrowserGame(std::unique_ptr<AppContext> context)
+    : context_(std::move(context)), step_(*context_, *this) {}
 
 bool BrowserGame::Run() {
   if (!OpenWebGl()) return false;
@@ -78,8 +77,6 @@ bool BrowserGame::Run() {
   drawing_ = std::make_unique<FrameDrawing>(*backend_);
   buffer_ = LetterboxCanvas();
 
-  context_->AddEventListener(
-      [this](double, EventKind kind, const std::string& text) { audio_.Heard(context_->world(), kind, text); });
   // On the page a full-screen ad stays until the player closes it, as in the window.
   context_->ads().SetFullScreenSeconds(0);
   World& world = context_->world();
@@ -92,7 +89,6 @@ bool BrowserGame::Run() {
     return false;
   }
   Listen();
-  lastFrame_ = emscripten_get_now() - 1000.0 / 60;
   emscripten_set_main_loop_arg([](void* self) { static_cast<BrowserGame*>(self)->Tick(); }, this, 0, false);
   return true;
 }
@@ -112,15 +108,8 @@ void BrowserGame::Listen() {
 }
 
 void BrowserGame::Tick() {
-  const double now = emscripten_get_now();
-  const double dt = std::clamp((now - lastFrame_) / 1000, 0.0, kLongestFrame);
-  lastFrame_ = now;
-  if (!context_->Frame(dt)) LeaveForSplash();
-  audio_.Sync(context_->world());
-  ApplyParentSettings();
+  if (!step_.Run(emscripten_get_now() / 1000)) LeaveForSplash();
   ShowStorageNotice();
-  backend_->Begin(buffer_.first, buffer_.second, {kWebScreenWidth, kWebScreenHeight});
-  drawing_->Draw(context_->world(), static_cast<float>(buffer_.second) / kWebScreenHeight);
 }
 
 // A page cannot close itself, and a dead page is no way to leave: the game's
@@ -131,20 +120,28 @@ void BrowserGame::LeaveForSplash() {
   world.LoadScene(0);
 }
 
-void BrowserGame::ApplyParentSettings() {
-  const ParentSettings parents = ParentSettings::Read(&context_->prefs());
-  audio_.SetMuted(!parents.music, !parents.sounds);
-  if (parents.fullScreen != fullScreenKey_) {
-    fullScreenKey_ = parents.fullScreen;
-    PageWantsFullScreen(fullScreenKey_ ? 1 : 0);
-  }
-}
-
 void BrowserGame::ShowStorageNotice() {
   const bool show = !storageUsable_;
   if (show == noticeShown_) return;
   noticeShown_ = show;
   PageShowsStorageNotice(show ? 1 : 0);
+}
+
+void BrowserGame::Heard(const World& world, const SoundEvent& event) { audio_.Heard(world, event); }
+
+void BrowserGame::SyncSound(const World& world) { audio_.Sync(world); }
+
+void BrowserGame::FollowParents(const ParentChoices& choices) {
+  audio_.SetMuted(!choices.music, !choices.sounds);
+  if (choices.fullScreen != fullScreenKey_) {
+    fullScreenKey_ = choices.fullScreen;
+    PageWantsFullScreen(fullScreenKey_ ? 1 : 0);
+  }
+}
+
+void BrowserGame::Draw(World& world) {
+  backend_->Begin(buffer_.first, buffer_.second, {kWebScreenWidth, kWebScreenHeight});
+  drawing_->Draw(world, static_cast<float>(buffer_.second) / kWebScreenHeight);
 }
 
 void BrowserGame::BackKey() { context_->world().device().backKeyReleased = true; }

@@ -13,9 +13,10 @@
 #include <optional>
 #include <string>
 
-#include "app/app_context.h"
 #include "frontend/frame_drawing.h"
+#include "frontend/frame_step.h"
 #include "frontend/pointer_router.h"
+#include "session/app_context.h"
 #include "web/pointers.h"
 #include "web/web_audio.h"
 #include "web/webgl_backend.h"
@@ -31,7 +32,7 @@ bool OpenWebGl();
 // buffer to the device's pixels; the buffer's size.
 std::pair<int, int> LetterboxCanvas();
 
-class BrowserGame {
+class BrowserGame final : public FrontEndOutput {
  public:
   explicit BrowserGame(std::unique_ptr<AppContext> context);
 
@@ -43,12 +44,15 @@ class BrowserGame {
   // The device back key (Escape, the back gesture).
   void BackKey();
 
+  void Heard(const World& world, const SoundEvent& event) override;
+  void SyncSound(const World& world) override;
+  void FollowParents(const ParentChoices& choices) override;
+  void Draw(World& world) override;
+
  private:
   void Listen();
   void Tick();
   void LeaveForSplash();
-  // Follows the parents' choices: muting, and full screen when its key changes.
-  void ApplyParentSettings();
   // The notice shows while the page's storage cannot be used.
   void ShowStorageNotice();
   void Route(const std::optional<PointerAction>& action);
@@ -64,13 +68,13 @@ class BrowserGame {
   static EM_BOOL OnResize(int type, const EmscriptenUiEvent* event, void* self);
 
   std::unique_ptr<AppContext> context_;
+  FrameStep step_;
   std::unique_ptr<WebGlBackend> backend_;
   std::unique_ptr<FrameDrawing> drawing_;
   BrowserPointers pointers_{{kWebScreenWidth, kWebScreenHeight}};
   PointerRouter router_{{}};
   WebAudio audio_;
   std::pair<int, int> buffer_{kWebScreenWidth, kWebScreenHeight};
-  double lastFrame_ = 0;
   bool fullScreenKey_ = false;   // the parents' full-screen choice when last looked at
   bool storageUsable_ = true;
   bool noticeShown_ = false;

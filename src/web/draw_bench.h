@@ -4,7 +4,7 @@
 // seconds) on the page's WebGL canvas at 1280x720, timed over many draws,
 // each waited out to the last pixel. Prints one line:
 //   "bench: scene N, S sprites: X ms a frame".
-#include "app/app_context.h"
+#include "session/app_context.h"
 
 namespace hangar::app {
 

@@ -116,6 +116,7 @@ EM_JS(int, StorageAnswers, (), {
 
 bool PageStorageUsable() { return StorageAnswers() != 0; }
 
-PrefStore::PrefStore(std::filesystem::path folder, LogFn log) : PrefStore(OpenLocalStorage(folder), std::move(log)) {}
+PrefStore::PrefStore(std::filesystem::path folder, std::string_view name, LogFn log)
+    : PrefStore(OpenLocalStorage(folder), name, std::move(log)) {}
 
 }  // namespace hangar

@@ -7,8 +7,8 @@
 #include <string>
 #include <variant>
 
-#include "app/app_context.h"
-#include "app/trace.h"
+#include "session/app_context.h"
+#include "session/trace.h"
 #include "web/browser_game.h"
 #include "web/draw_bench.h"
 
@@ -32,7 +32,7 @@ int main() {
   AppOptions options;
   options.contentDir = "/content";
   // The profile's name is the name of the page's storage item.
-  options.profile = bench ? "little-hangar-bench" : "little-hangar";
+  options.profile = options.gameName + (bench ? "-bench" : "");
   if (bench) return RunDrawBench(options, reporter);
 
   auto created = AppContext::Create(options, reporter);

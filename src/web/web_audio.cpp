@@ -56,8 +56,8 @@ void WebAudio::Start() {
   if (rate > 0) mixer_ = std::make_unique<SoundMixer>(rate);
 }
 
-void WebAudio::Heard(const World& world, EventKind kind, const std::string& text) {
-  if (mixer_) mixer_->Heard(world, kind, text);
+void WebAudio::Heard(const World& world, const SoundEvent& event) {
+  if (mixer_) mixer_->Heard(world, event);
 }
 
 void WebAudio::SetMuted(bool music, bool sounds) {

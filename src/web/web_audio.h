@@ -18,7 +18,7 @@ class WebAudio {
  public:
   // Call from inside a gesture's event handler; later calls wake the output if the browser held it.
   void Start();
-  void Heard(const World& world, EventKind kind, const std::string& text);
+  void Heard(const World& world, const SoundEvent& event);
   void Sync(const World& world);
   // The parents' choices: music and the other sounds each muted or not.
   void SetMuted(bool music, bool sounds);

@@ -45,9 +45,9 @@ void AudioOutput::Callback(void* self, Uint8* stream, int bytes) {
   static_cast<AudioOutput*>(self)->mixer_.Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
 
-void AudioOutput::Heard(const World& world, EventKind kind, const std::string& text) {
+void AudioOutput::Heard(const World& world, const SoundEvent& event) {
   SDL_LockAudioDevice(device_);
-  mixer_.Heard(world, kind, text);
+  mixer_.Heard(world, event);
   SDL_UnlockAudioDevice(device_);
 }
 

@@ -24,7 +24,7 @@ class AudioOutput {
   AudioOutput& operator=(const AudioOutput&) = delete;
   ~AudioOutput();
 
-  void Heard(const World& world, EventKind kind, const std::string& text);
+  void Heard(const World& world, const SoundEvent& event);
   void Sync(const World& world);
   void SetMuted(bool music, bool sounds);
 

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "app/cli.h"
-#include "app/trace.h"
+#include "session/trace.h"
 #include "window/window.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "app/trace.h"
 #include "autoplay/autoplay.h"
+#include "session/trace.h"
 #include "window/png.h"
 #include "window/view.h"
 

@@ -7,8 +7,8 @@
 // way for 1.5 s but what loops for ever (30 s at most). A scene that goes on to
 // another before that is shown as it last looked. Each scene starts from a
 // fresh context, so a picture does not depend on the others.
-#include "app/app_context.h"
-#include "window/options.h"
+#include "app/window_options.h"
+#include "session/app_context.h"
 
 namespace hangar::app {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/trace.h"
+#include "session/trace.h"
 
 namespace hangar::app {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "frontend/frame_step.h"
 #include "frontend/pointer_router.h"
-#include "shell/parent_settings.h"
 #include "window/audio.h"
 #include "window/opener.h"
 #include "window/pointers.h"
@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kNoWindow = 1, kContentError = 2;
 constexpr int kLogicalWidth = 1280, kLogicalHeight = 720;
-constexpr double kLongestFrame = 0.1;              // seconds; a stall does not jump the game ahead
 constexpr double kShortestFrame = 1.0 / 60;        // without vsync the loop waits out the rest
 constexpr float kDesktopShare = 0.8f;              // of a desktop too small for the window's first size
 
@@ -36,12 +35,18 @@ SDL_Point FirstWindowSize() {
   return {static_cast<int>(kLogicalWidth * scale), static_cast<int>(kLogicalHeight * scale)};
 }
 
-class Window {
+class Window final : public FrontEndOutput {
  public:
   Window(const WindowOptions& options, AppContext& context) : options_(options), context_(context) {}
   ~Window();
 
   int Run();
+
+  void Heard(const World& world, const SoundEvent& event) override;
+  void SyncSound(const World& world) override;
+  // Muting, and full screen when the parents' choice changes.
+  void FollowParents(const ParentChoices& choices) override;
+  void Draw(World& world) override;
 
  private:
   bool Open();
@@ -49,8 +54,6 @@ class Window {
   // False once the player closes the window.
   bool HandleEvents();
   float PixelScale() const;
-  // Follows the parents' choices: muting, and full screen when its key changes.
-  void ApplyParentSettings();
   void SetFullScreen(bool on);
 
   const WindowOptions& options_;
@@ -69,6 +72,7 @@ class Window {
   bool cursorShown_ = true;
   bool fullScreen_ = false;
   bool fullScreenKey_ = false;   // the parents' full-screen choice when last looked at
+  FrameStep step_{context_, *this};
 };
 
 Window::~Window() {
@@ -87,7 +91,7 @@ bool Window::Open() {
   }
   const SDL_Point size = FirstWindowSize();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  fullScreenKey_ = ParentSettings::Read(&context_.prefs()).fullScreen;
+  fullScreenKey_ = context_.parentChoices().fullScreen;
   fullScreen_ = options_.fullScreen || fullScreenKey_;
   if (fullScreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Little Hangar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
@@ -128,7 +132,6 @@ void Window::OpenServices() {
   if (!error.empty()) std::cerr << error << '\n';
   // The context reports only while it runs frames, all of them inside Run.
   context_.AddEventListener([this](double t, EventKind kind, const std::string& text) {
-    if (audio_) audio_->Heard(context_.world(), kind, text);
     if (trace_) trace_->Event(t, kind, text);
   });
 
@@ -153,13 +156,29 @@ void Window::SetFullScreen(bool on) {
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void Window::ApplyParentSettings() {
-  const ParentSettings settings = ParentSettings::Read(&context_.prefs());
-  if (audio_) audio_->SetMuted(!settings.music, !settings.sounds);
-  if (settings.fullScreen != fullScreenKey_) {
-    fullScreenKey_ = settings.fullScreen;
-    SetFullScreen(settings.fullScreen);
+void Window::Heard(const World& world, const SoundEvent& event) {
+  if (audio_) audio_->Heard(world, event);
+}
+
+void Window::SyncSound(const World& world) {
+  if (audio_) audio_->Sync(world);
+}
+
+void Window::FollowParents(const ParentChoices& choices) {
+  if (audio_) audio_->SetMuted(!choices.music, !choices.sounds);
+  if (choices.fullScreen != fullScreenKey_) {
+    fullScreenKey_ = choices.fullScreen;
+    SetFullScreen(choices.fullScreen);
   }
+}
+
+void Window::Draw(World& world) {
+  if (world.input().cursorVisible != cursorShown_) {
+    cursorShown_ = world.input().cursorVisible;
+    SDL_ShowCursor(cursorShown_ ? SDL_ENABLE : SDL_DISABLE);
+  }
+  view_->Draw(world, PixelScale());
+  SDL_RenderPresent(renderer_);
 }
 
 bool Window::HandleEvents() {
@@ -174,7 +193,7 @@ bool Window::HandleEvents() {
     if (event.type == SDL_KEYUP && event.key.keysym.scancode == SDL_SCANCODE_F11) {
       SetFullScreen(!fullScreen_);
       fullScreenKey_ = fullScreen_;
-      context_.prefs().SetInt(ParentSettings::kFullScreenKey, fullScreen_ ? 1 : 0);
+      context_.KeepFullScreen(fullScreen_);
     }
     if (auto action = pointers_->Map(event)) router_.Route(context_.world(), *action);
   }
@@ -188,26 +207,13 @@ int Window::Run() {
     std::cerr << *error << '\n';
     return kContentError;
   }
-  World& world = context_.world();
-  ApplyParentSettings();
+  FollowParents(context_.parentChoices());
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-  // The first frame counts as one of the shortest: there is no frame before it to measure.
-  Uint64 last = SDL_GetPerformanceCounter() - static_cast<Uint64>(kShortestFrame * ticksPerSecond);
   for (;;) {
     if (!HandleEvents()) break;
     const Uint64 now = SDL_GetPerformanceCounter();
-    const double dt = std::min(static_cast<double>(now - last) / ticksPerSecond, kLongestFrame);
-    last = now;
-    const bool running = context_.Frame(dt);
-    if (audio_) audio_->Sync(world);
-    ApplyParentSettings();
+    const bool running = step_.Run(static_cast<double>(now) / ticksPerSecond);
     opener_.Reap();
-    if (world.input().cursorVisible != cursorShown_) {
-      cursorShown_ = world.input().cursorVisible;
-      SDL_ShowCursor(cursorShown_ ? SDL_ENABLE : SDL_DISABLE);
-    }
-    view_->Draw(world, PixelScale());
-    SDL_RenderPresent(renderer_);
     if (!running) break;
     if (!vsync_) {
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;

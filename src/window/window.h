@@ -1,7 +1,7 @@
 #pragma once
 // The SDL2 front end, built when SDL2 is found (HANGAR_HAS_WINDOW).
-#include "app/app_context.h"
-#include "window/options.h"
+#include "app/window_options.h"
+#include "session/app_context.h"
 
 namespace hangar::app {
 

@@ -6,7 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "game_registry.h"
+#include "session/game_classes.h"
+#include "session/game_name.h"
 
 namespace hangar {
 
@@ -28,7 +29,7 @@ TempProfile::TempProfile() {
   std::string error;
   folder_ = app::TemporaryFolder::Create(error);
   EXPECT_TRUE(folder_) << error;
-  if (folder_) prefs_.emplace(folder_->path(), [](const std::string& line) { ADD_FAILURE() << line; });
+  if (folder_) prefs_.emplace(folder_->path(), app::kGameName, [](const std::string& line) { ADD_FAILURE() << line; });
 }
 
 }  // namespace hangar

@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/temp_folder.h"
 #include "platform/content.h"
 #include "platform/prefs.h"
+#include "session/temp_folder.h"
 
 namespace hangar {
 

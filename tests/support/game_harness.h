@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 #include "support/event_log.h"
 #include "support/pointer_driver.h"
 #include "support/scene_objects.h"

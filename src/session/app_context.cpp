@@ -1,6 +1,7 @@
-#include "app/app_context.h"
+#include "session/app_context.h"
 
-#include "game_registry.h"
+#include "session/game_classes.h"
+#include "shell/parent_settings.h"
 
 namespace hangar::app {
 namespace {
@@ -74,8 +75,11 @@ std::variant<std::unique_ptr<AppContext>, std::vector<std::string>> AppContext::
   World& world = *c.world_;
   RegisterGameClasses(world.registry());
   world.SetEventSink([&c](double gameTime, EventKind kind, const std::string& text) { c.Report(gameTime, kind, text); });
+  world.SetSoundSink([&c](const SoundEvent& event) {
+    for (const SoundSink& listener : c.soundListeners_) listener(event);
+  });
 
-  c.prefs_ = std::make_unique<PrefStore>(c.profileFolder_, [&c](const std::string& line) {
+  c.prefs_ = std::make_unique<PrefStore>(c.profileFolder_, options.gameName, [&c](const std::string& line) {
     if (c.reporter_.notice) c.reporter_.notice(c.world_->now(), line);
   });
   c.prefs_->SetWriteObserver([&world](const std::string& key, int32_t value) {
@@ -103,13 +107,23 @@ std::variant<std::unique_ptr<AppContext>, std::vector<std::string>> AppContext::
 
 AppContext::~AppContext() {
   // The run is over: what the scene does while it is torn down is not part of it.
-  if (world_) world_->SetEventSink(nullptr);
+  if (world_) {
+    world_->SetEventSink(nullptr);
+    world_->SetSoundSink(nullptr);
+  }
 }
 
 void AppContext::Report(double gameTime, EventKind kind, const std::string& text) {
   if (reporter_.event) reporter_.event(gameTime, kind, text);
   for (const EventSink& listener : listeners_) listener(gameTime, kind, text);
 }
+
+ParentChoices AppContext::parentChoices() const {
+  const ParentSettings settings = ParentSettings::Read(prefs_.get());
+  return {settings.music, settings.sounds, settings.fullScreen};
+}
+
+void AppContext::KeepFullScreen(bool on) { prefs_->SetInt(ParentSettings::kFullScreenKey, on ? 1 : 0); }
 
 std::optional<std::string> AppContext::Start(int buildIndex) {
   if (!library_.Scene(buildIndex))

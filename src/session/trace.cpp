@@ -1,4 +1,4 @@
-#include "app/trace.h"
+#include "session/trace.h"
 
 #include <cmath>
 #include <cstdio>

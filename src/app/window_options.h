@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/app_context.h"
+#include "session/app_context.h"
 
 namespace hangar::app {
 

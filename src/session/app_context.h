@@ -11,20 +11,30 @@
 #include <variant>
 #include <vector>
 
-#include "app/temp_folder.h"
 #include "platform/ad_sdk.h"
 #include "platform/content.h"
 #include "platform/events.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
+#include "session/game_name.h"
+#include "session/temp_folder.h"
 
 namespace hangar::app {
 
 struct AppOptions {
   std::filesystem::path contentDir;
+  std::string gameName{kGameName};               // names the profile's folder and the store's text
   std::optional<std::filesystem::path> profile;   // none: a fresh temporary folder, removed with the context
   uint32_t seed = 1;
   bool online = false;                             // internet reachability as the game sees it
+};
+
+// The parents' corner's choices that a front end honours; a missing choice
+// reads as its default (music and sounds on, full screen off).
+struct ParentChoices {
+  bool music = true;
+  bool sounds = true;
+  bool fullScreen = false;
 };
 
 // Where the context sends what happens: every world event, and the problems of
@@ -56,8 +66,15 @@ class AppContext {
   const ContentLibrary& content() const { return library_; }
   const std::filesystem::path& profileFolder() const { return profileFolder_; }
 
+  // The parents' choices as the preference store holds them now.
+  ParentChoices parentChoices() const;
+  // Keeps the player's own full-screen choice (a front end's key) as the parents' choice.
+  void KeepFullScreen(bool on);
+
   // Also hands every world event to `listener`, after the reporter.
   void AddEventListener(EventSink listener) { listeners_.push_back(std::move(listener)); }
+  // Hands every sound's play and stop to `listener` (a front end's mixer), as it happens.
+  void AddSoundListener(SoundSink listener) { soundListeners_.push_back(std::move(listener)); }
 
   // Loads the first scene. The error line when the content has no scene of that build index.
   std::optional<std::string> Start(int buildIndex);
@@ -75,6 +92,7 @@ class AppContext {
   std::filesystem::path contentDir_;
   AppReporter reporter_;
   std::vector<EventSink> listeners_;
+  std::vector<SoundSink> soundListeners_;
   ContentLibrary library_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<ads::Sdk> ads_;

@@ -1,4 +1,4 @@
-#include "app/temp_folder.h"
+#include "session/temp_folder.h"
 
 #include <stdlib.h>
 

@@ -1,0 +1,30 @@
+# Run by the layers.<layer> tests (cmake/layers.cmake): the include folder
+# INCLUDE of LAYER links each folder in SEES to SOURCE/<folder>, and a header of
+# each folder in UNSEEN cannot be included through it.
+foreach(folder ${SEES})
+  file(REAL_PATH "${INCLUDE}/${folder}" linked)
+  file(REAL_PATH "${SOURCE}/${folder}" wanted)
+  if(NOT linked STREQUAL wanted)
+    message(FATAL_ERROR "${LAYER}: ${folder} is not ${SOURCE}/${folder} on the include path")
+  endif()
+endforeach()
+
+file(MAKE_DIRECTORY "${WORK}")
+foreach(folder ${UNSEEN})
+  file(GLOB headers RELATIVE "${SOURCE}" "${SOURCE}/${folder}/*.h")
+  if(NOT headers)
+    continue()
+  endif()
+  list(GET headers 0 header)
+  set(probe "${WORK}/${LAYER}-includes-${folder}.cpp")
+  file(WRITE "${probe}" "#include \"${header}\"\n")
+  execute_process(COMMAND "${COMPILER}" -E "-I${INCLUDE}" "${probe}"
+                  RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(result EQUAL 0)
+    message(FATAL_ERROR "${LAYER} can include ${header}, a header of a layer it may not use")
+  endif()
+  if(NOT errors MATCHES "${header}'?:? (No such file|file not found)")
+    message(FATAL_ERROR "${LAYER}: including ${header} failed for another reason:\n${errors}")
+  endif()
+  message(STATUS "${LAYER} cannot include ${header}")
+endforeach()

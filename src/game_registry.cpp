@@ -1,1 +1,0 @@
-#include "game_registry.h"
