@@ -77,7 +77,7 @@ void DrawScene(benchmark::State& state, int buildIndex) {
     state.SkipWithError(context ? SDL_GetError() : "the scene does not load");
     return;
   }
-  GameView view(target.renderer);
+  GameView view(target.renderer, target.surface);
   view.Draw(context->world(), 1);   // art tessellated and labels rasterised before the timing
   SDL_RenderFlush(target.renderer);
   for (auto _ : state) {
@@ -101,7 +101,7 @@ void BM_DrawWorstScene(benchmark::State& state) {
     state.SkipWithError("no scene to draw");
     return;
   }
-  GameView view(target.renderer);
+  GameView view(target.renderer, target.surface);
   int worstIndex = -1;
   for (auto _ : state) {
     double worst = 0;
@@ -134,7 +134,7 @@ void BM_WindowFrameOfTheHeaviestScene(benchmark::State& state) {
     return;
   }
   long frames = 0;
-  GameView view(target.renderer);
+  GameView view(target.renderer, target.surface);
   for (auto _ : state) {
     double seconds = 0;
     frames = 0;

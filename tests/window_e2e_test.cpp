@@ -45,6 +45,7 @@ TEST(Window, NotBuilt) { GTEST_SKIP() << "this build has no SDL2 window"; }
 #include "session/game_name.h"
 #include "session/temp_folder.h"
 #include "shell/parental_gate.h"
+#include "support/game_content.h"
 #include "support/game_harness.h"
 #include "window/png.h"
 #include "window/pointers.h"
@@ -234,7 +235,7 @@ class WindowDrawing : public ::testing::Test {
     ASSERT_NE(surface_, nullptr);
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     ASSERT_NE(renderer_, nullptr);
-    view_ = std::make_unique<GameView>(renderer_);
+    view_ = std::make_unique<GameView>(renderer_, surface_);
     world_.screen().width = kWidth;
     world_.screen().height = kHeight;
   }
@@ -293,6 +294,51 @@ bool SameColour(SDL_Color a, SDL_Color b) {
 }
 
 MATCHER_P(IsColour, expected, "") { return SameColour(arg, expected); }
+
+// A software target of one pixel format, drawn by a view that writes rows of pixels
+// itself (it knows the surface) or by one that hands them to SDL as rectangles.
+struct FormatTarget {
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+  GameView view;
+  FormatTarget(Uint32 format, bool knowsSurface)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, format)),
+        renderer(SDL_CreateSoftwareRenderer(surface)),
+        view(renderer, knowsSurface ? surface : nullptr) {}
+  ~FormatTarget() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  std::vector<uint8_t> Draw(World& world) {
+    view.Draw(world, 1);
+    SDL_RenderFlush(renderer);
+    const auto* bytes = static_cast<const uint8_t*>(surface->pixels);
+    return {bytes, bytes + static_cast<ptrdiff_t>(surface->pitch) * surface->h};
+  }
+};
+
+// Every scene mid-play, in the window's format and the screenshots': the rows written
+// straight into the surface are the very bytes SDL's own fills give.
+TEST(WindowDrawingFast, RowsWrittenDirectlyMatchSdlFillsInEveryScene) {
+  const std::vector<int> scenes = GameContent().BuildIndices();
+  ASSERT_FALSE(scenes.empty());
+  for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGBA32}) {
+    FormatTarget direct(format, true), filled(format, false);
+    ASSERT_NE(direct.renderer, nullptr) << SDL_GetError();
+    ASSERT_NE(filled.renderer, nullptr) << SDL_GetError();
+    for (const int scene : scenes) {
+      GameHarness game;
+      game.world().screen().width = 640;
+      game.world().screen().height = 360;
+      game.LoadScene(scene);
+      for (const double seconds : {0.5, 2.5}) {
+        game.RunSeconds(seconds);
+        EXPECT_TRUE(direct.Draw(game.world()) == filled.Draw(game.world()))
+            << "scene " << scene << " at " << game.world().gameTime() << " s in " << SDL_GetPixelFormatName(format);
+      }
+    }
+  }
+}
 
 TEST_F(WindowDrawing, TintMultipliesTheShapeColours) {
   Object& box = Sprite("box", {Rect({0, 0}, {2, 2}, {0.5f, 1, 1, 1})});

@@ -1,4 +1,5 @@
 #include "app/lint.h"
+#include "app/lint_reach.h"
 #include "app/lint_stations.h"
 
 #include <optional>
@@ -75,6 +76,7 @@ std::vector<std::string> LintScenes(const ContentLibrary& library, const Compone
         if (tapButton && component.info == tapButton) LintTapButton(scene, object, component, faults);
   }
   for (std::string& fault : LintStationScenes(library)) faults.push_back(std::move(fault));
+  for (std::string& fault : LintReach(library).faults) faults.push_back(std::move(fault));
   return faults;
 }
 
@@ -91,6 +93,7 @@ int RunLint(const std::filesystem::path& contentDir, std::ostream& out) {
   ReadAdSettings(library.settings(), contentDir / "settings.json", faults);
   for (std::string& fault : LintScenes(library, registry)) faults.push_back(std::move(fault));
   for (const std::string& fault : faults) out << fault << '\n';
+  for (const std::string& note : LintReach(library).notes) out << "note: " << note << '\n';
   if (!faults.empty()) return 1;
   out << "lint: " << library.BuildIndices().size() << " scenes, no faults\n";
   return 0;

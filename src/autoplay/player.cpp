@@ -341,7 +341,7 @@ void Player::StartDrag(World& world, const Touchable& target) {
   touchedAt_[target.id] = world.gameTime();
   dragged_ = target.id;
   waitingFor_ = "a drop hint while holding " + Quoted(world, target.id);
-  grab_ = Flat(world.Get(target.id)->WorldPosition()) - target.at;
+  grab_ = WorkingEnd(*world.Get(target.id)) - target.at;
   goal_.reset();
   Press(world, target.at);
   phase_ = Phase::Pressing;
@@ -365,7 +365,8 @@ void Player::Gesture(World& world) {
       if (!StillDraggable(world)) {
         LetGo(world, kRest);
       } else if (sight_.drop) {
-        // The hint has just been put up, so it stands where it marks, before its bobbing starts.
+        // The hint has just been put up, so it stands where it marks, before its bobbing starts:
+        // the finger goes where it carries the working end onto that place.
         goal_ = sight_.drop->place - grab_;
         phase_ = Phase::Carrying;
         waitingFor_ = Quoted(world, dragged_) + " to land where the drop hint points";

@@ -118,7 +118,7 @@ class Player final : public AutoPlayer {
   double restUntil_ = 0;
   ObjectId dragged_ = 0;
   Vec2 finger_;
-  Vec2 grab_;                  // dragged object's position minus the finger, at the press
+  Vec2 grab_;                  // dragged object's working end minus the finger, at the press
   std::optional<Vec2> goal_;   // where the finger carries it
 };
 

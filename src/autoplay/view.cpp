@@ -69,6 +69,13 @@ std::optional<Vec2> FingerPoint(const World& world, const Object& object) {
   return std::nullopt;
 }
 
+Vec2 WorkingEnd(const Object& object) {
+  const Sprite* sprite = object.sprite();
+  const Vec2 local = sprite && sprite->art && sprite->art->workingEnd ? *sprite->art->workingEnd : Vec2{};
+  const Vec3 p = object.WorldMatrix().TransformPoint({local.x, local.y, 0});
+  return {p.x, p.y};
+}
+
 std::vector<Touchable> Buttons(const World& world) {
   std::vector<Touchable> found;
   for (Object* object : world.Objects()) {

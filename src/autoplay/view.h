@@ -39,6 +39,11 @@ std::optional<DropHint> DropArrow(const World& world);
 // collider under the finger is the object's own; none when it is covered.
 std::optional<Vec2> FingerPoint(const World& world, const Object& object);
 
+// Where the object does its work, in the world: its art's working end (the
+// hammer's face, the chalk's tip), or its position where the art declares
+// none (a part, placed by its middle).
+Vec2 WorkingEnd(const Object& object);
+
 // Tap buttons that react: enabled, on an active object with an enabled
 // collider and a sprite that shows, and not covered. In scene order.
 std::vector<Touchable> Buttons(const World& world);

@@ -53,8 +53,11 @@ struct ArrowOverCounted {
   float dy = kDropArrowAbove;
 };
 // A point the station computes from the world's state; none: no drop hint arrow.
+// `forZone` gives the point for the counter value a zone is live at, for the
+// content check (none: the check has no place for it).
 struct ArrowFrom {
   std::optional<Vec2> (*point)(World&) = nullptr;
+  std::optional<Vec2> (*forZone)(int32_t counterValue) = nullptr;
 };
 using DropArrow = std::variant<ArrowAt, ArrowOver, ArrowOverCounted, ArrowFrom>;
 

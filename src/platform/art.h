@@ -2,6 +2,7 @@
 // The drawable art of a sprite: named frames of simple shapes, in the object's local units.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct ArtFrame {
 struct Art {
   std::vector<std::string> frameNames;         // in content order; frame numbers index this
   std::map<std::string, ArtFrame> frames;
+  // A tool's or a part's working end in the art's units: the hammer's face,
+  // the chalk's tip, the middle of a part. Aimed at the place the drop hint
+  // arrow points at, it sets the tool off.
+  std::optional<Vec2> workingEnd;
   int FrameNumber(const std::string& name) const;  // -1 when there is no such frame
 };
 

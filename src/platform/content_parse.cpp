@@ -69,7 +69,7 @@ class SceneParser {
     }
     for (const auto& [name, entry] : table.items()) {
       const std::string field = Join("art", name);
-      if (!read_.Keys(entry, field, {"frames"})) continue;
+      if (!read_.Keys(entry, field, {"frames", "workingEnd"})) continue;
       const Json* frames = Reader::Member(entry, "frames");
       if (!frames || !frames->is_object() || frames->empty()) {
         read_.Error(Join(field, "frames"), "expected an object of one or more named frames");
@@ -79,6 +79,10 @@ class SceneParser {
       for (const auto& [frameName, shapes] : frames->items()) {
         art->frameNames.push_back(frameName);
         art->frames[frameName] = ParseFrame(shapes, Join(Join(field, "frames"), frameName));
+      }
+      if (const Json* end = Reader::Member(entry, "workingEnd")) {
+        Vec2 point;
+        if (read_.ReadVec2(*end, Join(field, "workingEnd"), point)) art->workingEnd = point;
       }
       scene_->art[name] = std::move(art);
     }

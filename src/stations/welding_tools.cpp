@@ -13,6 +13,11 @@ std::optional<Vec2> SeamArrow(World& world) {
   return seam ? std::optional<Vec2>(seam->arrow) : std::nullopt;
 }
 
+std::optional<Vec2> SeamArrowFor(int32_t k) {
+  if (k < 1 || k > static_cast<int32_t>(WeldSeams().size())) return std::nullopt;
+  return WeldSeams()[static_cast<size_t>(k - 1)].arrow;
+}
+
 std::vector<DropZone> SeamZones() {
   std::vector<DropZone> zones;
   int32_t k = 0;
@@ -67,7 +72,7 @@ const WorkToolTraits& s4_Drag3::Traits() {
                                      .acts_on = NameIs{"welder"},
                                      .held_order = 300,
                                      .tool_arrow = "Arrow3",
-                                     .drop_arrow = ArrowFrom{&SeamArrow},
+                                     .drop_arrow = ArrowFrom{&SeamArrow, &SeamArrowFor},
                                      .zones = SeamZones()};
   return welder;
 }

@@ -98,7 +98,7 @@ int RunScreenshots(const WindowOptions& options, AppContext& first) {
     std::cerr << "screenshot: no software renderer: " << SDL_GetError() << '\n';
     return kFailed;
   }
-  GameView view(target.renderer);
+  GameView view(target.renderer, target.surface);
 
   TracePrinter printer(std::cout, std::cerr, false);
   const AppReporter reporter{[&printer](double t, EventKind kind, const std::string& text) { printer.Event(t, kind, text); },

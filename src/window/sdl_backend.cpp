@@ -60,7 +60,8 @@ void CutTriangle(const SDL_Vertex* triangle, const float bounds[4], std::vector<
 
 }  // namespace
 
-SdlBackend::SdlBackend(SDL_Renderer* renderer, TextCache& text) : renderer_(renderer), text_(text) {
+SdlBackend::SdlBackend(SDL_Renderer* renderer, TextCache& text, SDL_Surface* target)
+    : renderer_(renderer), text_(text), target_(target) {
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -89,9 +90,58 @@ void SdlBackend::FillRects(Rgba8 color) {
   rects_.clear();
 }
 
-// Each run of triangles of one colour becomes its rows of pixels, joined where they touch.
+SDL_Surface* SdlBackend::DirectTarget(const Pixels& pixels) const {
+  SDL_Surface* surface = target_;
+  if (!surface) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  }
+  if (!surface || SDL_MUSTLOCK(surface)) return nullptr;
+  const SDL_PixelFormat& format = *surface->format;
+  const auto eightBits = [](Uint32 mask, Uint8 shift) { return mask == 0xffu << shift; };
+  if (format.BytesPerPixel != 4 || !eightBits(format.Rmask, format.Rshift) || !eightBits(format.Gmask, format.Gshift) ||
+      !eightBits(format.Bmask, format.Bshift) || (format.Amask != 0 && !eightBits(format.Amask, format.Ashift)))
+    return nullptr;
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  if (pixels.scaleX != 1 || pixels.scaleY != 1 || viewport.x != 0 || viewport.y != 0 || SDL_RenderIsClipEnabled(renderer_) ||
+      pixels.width > surface->w || pixels.height > surface->h)
+    return nullptr;
+  return surface;
+}
+
+// The renderer's fill, pixel for pixel: opaque colours are stored as they are; a translucent
+// one is mixed in premultiplied, each channel c becoming c (255 - a) / 255 + colour a / 255.
+void SdlBackend::WriteSpans(SDL_Surface* surface, Rgba8 color) {
+  SDL_RenderFlush(renderer_);   // what was queued before lands first
+  const SDL_PixelFormat& format = *surface->format;
+  const auto row = [&](int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch);
+  };
+  if (color.a == 255) {
+    const Uint32 value = SDL_MapRGBA(&format, color.r, color.g, color.b, color.a);
+    for (const Span& span : spans_) std::fill(row(span.y) + span.left, row(span.y) + span.right, value);
+    return;
+  }
+  const unsigned a = color.a, keep = 255 - a;
+  const unsigned r = color.r * a / 255, g = color.g * a / 255, b = color.b * a / 255;
+  const auto mix = [keep](Uint32 pixel, Uint8 shift, unsigned add) { return (keep * ((pixel >> shift) & 0xff) / 255 + add) << shift; };
+  const bool alpha = format.Amask != 0;
+  for (const Span& span : spans_) {
+    Uint32* pixel = row(span.y) + span.left;
+    for (Uint32* const end = row(span.y) + span.right; pixel != end; ++pixel) {
+      const Uint32 was = *pixel;
+      *pixel = mix(was, format.Rshift, r) | mix(was, format.Gshift, g) | mix(was, format.Bshift, b) |
+               (alpha ? mix(was, format.Ashift, a) : 0);
+    }
+  }
+}
+
+// Each run of triangles of one colour becomes its rows of pixels: written straight into the
+// target's pixels where it can be, else joined where they touch and filled as rectangles.
 void SdlBackend::TrianglesAsRows(const std::vector<ScreenVertex>& triangles) {
   const Pixels pixels = OutputPixels();
+  SDL_Surface* direct = DirectTarget(pixels);
   const auto inPixels = [&](const ScreenVertex& v) {
     return Vec2{v.position.x * pixels.scaleX, v.position.y * pixels.scaleY};
   };
@@ -103,10 +153,15 @@ void SdlBackend::TrianglesAsRows(const std::vector<ScreenVertex>& triangles) {
     for (; end + 2 < triangles.size() && same(triangles[end].color, color); end += 3)
       TriangleSpans(inPixels(triangles[end]), inPixels(triangles[end + 1]), inPixels(triangles[end + 2]),
                     pixels.width, pixels.height, spans_);
+    run = end;
+    if (spans_.empty()) continue;
+    if (direct) {
+      WriteSpans(direct, color);
+      continue;
+    }
     joiner_.Join(spans_);
     for (const Span& span : spans_) rects_.push_back(pixels.Rect(span.left, span.y, span.right, span.y + 1));
     FillRects(color);
-    run = end;
   }
 }
 
@@ -163,7 +218,14 @@ void SdlBackend::Box(Vec2 low, Vec2 high, Rgba8 color) {
     const Pixels pixels = OutputPixels();
     const PixelRect box = BoxPixels({low.x * pixels.scaleX, low.y * pixels.scaleY},
                                     {high.x * pixels.scaleX, high.y * pixels.scaleY}, pixels.width, pixels.height);
-    if (box.left < box.right && box.top < box.bottom) rects_.push_back(pixels.Rect(box.left, box.top, box.right, box.bottom));
+    if (!(box.left < box.right && box.top < box.bottom)) return;
+    if (SDL_Surface* direct = DirectTarget(pixels)) {
+      spans_.clear();
+      for (int y = box.top; y < box.bottom; ++y) spans_.push_back({y, box.left, box.right});
+      WriteSpans(direct, color);
+      return;
+    }
+    rects_.push_back(pixels.Rect(box.left, box.top, box.right, box.bottom));
     FillRects(color);
     return;
   }

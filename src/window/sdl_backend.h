@@ -14,7 +14,9 @@ namespace hangar::app {
 
 class SdlBackend final : public DrawBackend {
  public:
-  SdlBackend(SDL_Renderer* renderer, TextCache& text);
+  // `target`: the surface a software renderer draws into, where the caller made it;
+  // a software renderer on a window draws into the window's own.
+  SdlBackend(SDL_Renderer* renderer, TextCache& text, SDL_Surface* target = nullptr);
 
   void Triangles(const std::vector<ScreenVertex>& triangles, const LabelImage* image, bool blend) override;
   bool FillsBoxes() const override { return true; }
@@ -40,11 +42,17 @@ class SdlBackend final : public DrawBackend {
   void TrianglesAsRows(const std::vector<ScreenVertex>& triangles);
   // Fills rects_ in one colour and empties it.
   void FillRects(Rgba8 color);
+  // The surface that spans can be written straight into: the software renderer's own,
+  // of 8-bit channels in 32-bit pixels, its canvas pixels the surface's one for one; else null.
+  SDL_Surface* DirectTarget(const Pixels& pixels) const;
+  // Writes spans_ in one colour into `surface` as the renderer would fill them as rectangles.
+  void WriteSpans(SDL_Surface* surface, Rgba8 color);
 
   // On the software renderer untextured triangles and boxes are filled as rows of
   // whole pixels (its triangles cost several times as much, and it blends each
   // through a scratch surface of its own), all by one rule, so that they meet.
   bool software_ = false;
+  SDL_Surface* target_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<SDL_Vertex> cut_;
   std::vector<Span> spans_;

@@ -14,8 +14,8 @@ GameView::TtfLibrary::~TtfLibrary() {
   if (TTF_WasInit()) TTF_Quit();
 }
 
-GameView::GameView(SDL_Renderer* renderer)
-    : renderer_(renderer), text_(renderer), backend_(renderer, text_), frame_(backend_) {}
+GameView::GameView(SDL_Renderer* renderer, SDL_Surface* target)
+    : renderer_(renderer), text_(renderer), backend_(renderer, text_, target), frame_(backend_) {}
 
 void GameView::Draw(World& world, float pixelScale) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

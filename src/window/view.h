@@ -13,7 +13,8 @@ namespace hangar::app {
 
 class GameView {
  public:
-  explicit GameView(SDL_Renderer* renderer);
+  // `target`: the surface a software renderer was made for, if any.
+  explicit GameView(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
   GameView(const GameView&) = delete;
   GameView& operator=(const GameView&) = delete;
 

@@ -9,7 +9,6 @@
 namespace hangar {
 
 namespace {
-constexpr Vec2 kInsideTheTool{0.1f, 0.2f};   // every tool's collider holds this point near its origin
 }  // namespace
 
 FingerPlay::FingerPlay(int station) : station_(station) {
@@ -81,19 +80,16 @@ Vec2 FingerPlay::DropHintTip() {
 }
 
 void FingerPlay::DropTool(const std::string& tool) {
-  const Vec2 at = WorldAt(tool);
-  finger_.Press({at.x + kInsideTheTool.x, at.y + kInsideTheTool.y});
-  if (AlphaOf("Arrow") == 1) {
-    const Vec2 tip = DropHintTip();
-    finger_.DragTo({tip.x + kInsideTheTool.x, tip.y + kInsideTheTool.y}, 0.3);
-  }
+  // Held by its body; carried so that its position comes to where the drop hint points.
+  const Vec2 grab = TouchPoint(tool) - WorldAt(tool);
+  finger_.Press(WorldAt(tool) + grab);
+  if (AlphaOf("Arrow") == 1) finger_.DragTo(DropHintTip() + grab, 0.3);
   finger_.Release();
 }
 
 void FingerPlay::HoldExactlyAt(const std::string& tool, Vec2 point) {
   Object& o = Named(tool);
-  const Vec2 at = WorldAt(tool);
-  finger_.Press({at.x + kInsideTheTool.x, at.y + kInsideTheTool.y});
+  finger_.Press(TouchPoint(tool));
   // Without a grab offset the next drag frame puts the tool exactly where the finger goes.
   for (const auto& c : o.components())
     if (auto* draggable = dynamic_cast<Draggable*>(c.get())) draggable->offset = {};

@@ -13,6 +13,7 @@
 #include "support/event_log.h"
 #include "support/game_content.h"
 #include "support/pointer_driver.h"
+#include "support/scene_objects.h"
 
 namespace hangar {
 
@@ -39,6 +40,8 @@ class FingerPlay {
   Object& Named(const std::string& name);
   float AlphaOf(const std::string& name) { return Named(name).sprite()->color.a; }
   Vec2 WorldAt(const std::string& name);
+  // The middle of the object's box collider, where a finger holds it by its body.
+  Vec2 TouchPoint(const std::string& name) { return hangar::TouchPoint(world(), name); }
 
   // Runs frames until `done` holds after one; false when `limit` seconds passed first.
   bool RunUntil(const std::function<bool()>& done, double limit = 60);

@@ -48,6 +48,8 @@ class GameHarness {
   void LoadScene(int buildIndex) { world().LoadSceneNow(buildIndex); }
   // Frames of 1/60 s until `seconds` of game time have passed (to the nearest frame).
   void RunSeconds(double seconds);
+  // One frame of `seconds` (another frame rate than the default's).
+  void Frame(double seconds) { context_->Frame(seconds); }
   // Frames until the game time reaches `t` (to the nearest frame).
   void RunTo(double t) { RunSeconds(t - world().gameTime()); }
   // Runs until `done` holds after a frame; false when `limitSeconds` of game time passed first.
