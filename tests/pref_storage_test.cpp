@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/prefs.h"
+#include "support/store_text.h"
 
 namespace hangar {
 namespace {
@@ -77,19 +78,73 @@ TEST_F(PrefStorageTest, ValuesGoThroughTheStorageAsTheStoreText) {
   EXPECT_THAT(logs_, IsEmpty());
 }
 
-TEST_F(PrefStorageTest, ARefusedWriteChangesNothing) {
+TEST_F(PrefStorageTest, ARefusedWriteLeavesTheTextAndKeepsTheChangeForTheSession) {
   PrefStore store = Open();
   ASSERT_TRUE(store.SetInt("Level2Lock", 1));
+  const std::string stored = *shelf_.text;
   shelf_.writeFault = "QuotaExceededError";
   int observed = 0;
   store.SetWriteObserver([&observed](const std::string&, int32_t) { ++observed; });
+  EXPECT_FALSE(store.HasUnsavedChanges());
   EXPECT_FALSE(store.SetInt("Level3Lock", 1));
+  EXPECT_TRUE(store.HasUnsavedChanges());
+  EXPECT_EQ(store.GetInt("Level3Lock"), 1);
+  EXPECT_EQ(observed, 1);
+  store.Reload();
+  EXPECT_EQ(store.GetInt("Level3Lock"), 1) << "a reload lays the unsaved change over the text";
+  EXPECT_FALSE(store.SaveUnsavedChanges());
+  EXPECT_EQ(*shelf_.text, stored);
+  EXPECT_EQ(Open().Find("Level3Lock"), std::nullopt);
+  const std::string failed =
+      "preferences: could not save shelf (QuotaExceededError); keeping the change for this session";
+  EXPECT_THAT(logs_, ElementsAre(failed, failed));
+
+  shelf_.writeFault.clear();
+  EXPECT_TRUE(store.SaveUnsavedChanges());
+  EXPECT_FALSE(store.HasUnsavedChanges());
+  EXPECT_EQ(Open().All(), (PrefStore::Values{{"Level2Lock", 1}, {"Level3Lock", 1}}));
+  const int writes = shelf_.writes;
+  EXPECT_TRUE(store.SaveUnsavedChanges());
+  EXPECT_EQ(shelf_.writes, writes) << "with nothing unsaved nothing is written";
+}
+
+TEST_F(PrefStorageTest, ARefusedResetStaysInEffectUnderLaterChanges) {
+  PrefStore store = Open();
+  ASSERT_TRUE(store.SetInt("Level2Lock", 1));
+  ASSERT_TRUE(store.SetInt("Level5Lock", 1));
+  shelf_.writeFault = "SecurityError";
   EXPECT_FALSE(store.Reset());
-  EXPECT_EQ(store.Find("Level3Lock"), std::nullopt);
-  EXPECT_EQ(store.GetInt("Level2Lock"), 1);
-  EXPECT_EQ(observed, 0);
-  EXPECT_THAT(logs_, ElementsAre("preferences: could not save shelf (QuotaExceededError)",
-                                 "preferences: could not save shelf (QuotaExceededError)"));
+  EXPECT_FALSE(store.SetInt("Level3Lock", 1));
+  store.Reload();
+  EXPECT_EQ(store.All(), (PrefStore::Values{{"Level3Lock", 1}}));
+  shelf_.writeFault.clear();
+  EXPECT_TRUE(store.SetInt("Level4Lock", 1));
+  EXPECT_EQ(Open().All(), (PrefStore::Values{{"Level3Lock", 1}, {"Level4Lock", 1}}));
+}
+
+TEST_F(PrefStorageTest, AChangeThatWouldOutgrowTheReadLimitIsRefused) {
+  // A sound text of 64-character keys, as many as the limit holds: a line is 67 bytes, the
+  // header and a five-digit trailer 41.
+  std::string lines;
+  size_t count = 0;
+  for (; lines.size() + 67 + 41 <= kMaxPrefStoreBytes; ++count) {
+    std::string key = std::to_string(100000 + count);   // five digits after a 1, in order
+    key.resize(64, 'x');
+    lines += key + " 1\n";
+  }
+  shelf_.text = test::Sealed(lines, count);
+  PrefStore store = Open();
+  ASSERT_EQ(store.All().size(), count);
+  ASSERT_TRUE(store.SetInt("100000" + std::string(58, 'x'), 7)) << "a change that does not grow the text is written";
+  const std::string stored = *shelf_.text;
+  ASSERT_GT(stored.size() + 67, kMaxPrefStoreBytes);
+  logs_.clear();
+  EXPECT_FALSE(store.SetInt(std::string(64, 'z'), 1));
+  EXPECT_FALSE(store.SetInt(std::string(64, 'y'), 1));
+  EXPECT_EQ(*shelf_.text, stored);
+  ASSERT_EQ(logs_.size(), 2u);
+  EXPECT_THAT(logs_[0], HasSubstr("more than the 1048576 it may hold"));
+  EXPECT_EQ(Open().All().size(), count) << "the store reads back whole";
 }
 
 TEST_F(PrefStorageTest, ADamagedTextIsKeptAsideWholeAndReadsEmpty) {

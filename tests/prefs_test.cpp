@@ -22,11 +22,13 @@
 #include <vector>
 
 #include "platform/world.h"
+#include "support/store_text.h"
 
 namespace hangar {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Sealed;
 
 // The game's name, which names the store's text.
 constexpr std::string_view kName = "little-hangar";
@@ -39,24 +41,6 @@ std::string ReadBytes(const fs::path& path) {
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
-}
-
-// An independent CRC-32 (IEEE), so the file format is checked, not just echoed.
-uint32_t ReferenceCrc32(const std::string& bytes) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char byte : bytes) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-// A store file around `lines`, with the trailer a sound file would have.
-std::string Sealed(const std::string& lines, size_t count) {
-  const std::string body = "little-hangar-prefs 1\n" + lines;
-  char checksum[9];
-  std::snprintf(checksum, sizeof checksum, "%08x", static_cast<unsigned>(ReferenceCrc32(body)));
-  return body + "end " + std::to_string(count) + " " + checksum + "\n";
 }
 
 class PrefsTest : public ::testing::Test {
@@ -148,8 +132,8 @@ TEST_F(PrefsTest, MissingFileAndFolderReadEmptyWithoutComplaint) {
   PrefStore store(nested, kName, log);
   EXPECT_TRUE(store.All().empty());
   EXPECT_TRUE(logs_.empty());
-  EXPECT_TRUE(fs::is_directory(nested));
-  EXPECT_FALSE(fs::exists(store.file()));
+  store.Reload();
+  EXPECT_FALSE(fs::exists(dir_ / "nested")) << "a read creates nothing; the first write makes the folder";
   EXPECT_TRUE(store.SetInt("Level4Lock", 1));
   EXPECT_EQ(PrefStore(nested, kName, log).GetInt("Level4Lock"), 1);
 }
@@ -459,7 +443,7 @@ TEST_F(PrefsTest, WritersInParallelLoseNoWrite) {
   EXPECT_TRUE(logs_.empty());
 }
 
-TEST_F(PrefsTest, FailedWriteKeepsTheOldValue) {
+TEST_F(PrefsTest, FailedWriteKeepsTheChangeForTheSessionAndTheFileAsItWas) {
   PrefStore store = Open();
   ASSERT_TRUE(store.SetInt("Level2Lock", 1));
   int observed = 0;
@@ -474,25 +458,34 @@ TEST_F(PrefsTest, FailedWriteKeepsTheOldValue) {
   } else {
     ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
   }
+  const std::string onDisk = ReadBytes(StoreFile());
 
   EXPECT_FALSE(store.SetInt("Level2Lock", 5));
   EXPECT_FALSE(store.SetInt("Level3Lock", 1));
-  EXPECT_FALSE(store.Reset());
-  EXPECT_EQ(logs_.size(), 3u);
-  EXPECT_EQ(observed, 0);
-  const PrefStore::Values unchanged = {{"Level2Lock", 1}};
-  EXPECT_EQ(store.All(), unchanged);
+  EXPECT_EQ(logs_.size(), 2u);
+  EXPECT_EQ(observed, 2) << "the changes are in effect";
+  EXPECT_TRUE(store.HasUnsavedChanges());
+  const PrefStore::Values session = {{"Level2Lock", 5}, {"Level3Lock", 1}};
+  EXPECT_EQ(store.All(), session);
+  store.Reload();
+  EXPECT_EQ(store.All(), session) << "a scene load does not take back what the session reached";
+  EXPECT_EQ(ReadBytes(StoreFile()), onDisk);
+  EXPECT_EQ(Open().All(), (PrefStore::Values{{"Level2Lock", 1}})) << "another reader sees the file as it was";
+  if (!root) {
+    EXPECT_TRUE(OtherFiles().empty()) << "a failed write leaves no temporary file";
+  }
+
   if (root) {
     fs::remove_all(temp);
   } else {
-    EXPECT_TRUE(OtherFiles().empty()) << "a failed write leaves no temporary file";
     ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
-    logs_.clear();
-    EXPECT_EQ(Open().All(), unchanged);
-    EXPECT_TRUE(logs_.empty());
   }
-  EXPECT_TRUE(store.SetInt("Level3Lock", 1));
-  EXPECT_EQ(observed, 1);
+  logs_.clear();
+  EXPECT_TRUE(store.SetInt("Level4Lock", 1)) << "the next change writes what was kept";
+  EXPECT_FALSE(store.HasUnsavedChanges());
+  const PrefStore::Values written = {{"Level2Lock", 5}, {"Level3Lock", 1}, {"Level4Lock", 1}};
+  EXPECT_EQ(Open().All(), written);
+  EXPECT_TRUE(logs_.empty());
 }
 
 // Starts a writer that counts "Level2Lock" up from `from` as fast as it can until it is killed.

@@ -3,15 +3,22 @@
 // its drawn body, wait for the drop hint arrow, and in one move lay its working
 // end on the place the arrow points at. Each row must go off right there, on
 // the frame of that move, in the order the station's step chain asks for it.
+// A part is held still first while the arrow bobs once: the arrow's drawn tip
+// must stay above the drawn place it marks, so that the child sees the place;
+// a place taller than the arrow (a seat, a body panel) still shows with the
+// tip inside it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "autoplay/view.h"
 #include "kit/drag_tool.h"
+#include "kit/placement_tool.h"
 #include "platform/world.h"
 #include "support/game_harness.h"
 
@@ -39,6 +46,38 @@ std::vector<Row> Numbered(const std::string& prefix, int first, int last, const 
   std::vector<Row> rows;
   for (int k = first; k <= last; ++k) rows.push_back({prefix + std::to_string(k), log});
   return rows;
+}
+
+// The lowest and highest points an object's art draws in the world, as it stands now.
+struct Drawn {
+  float bottom = std::numeric_limits<float>::max(), top = std::numeric_limits<float>::lowest();
+};
+Drawn DrawnHeight(const Object& object) {
+  Drawn drawn;
+  const Sprite* sprite = object.sprite();
+  const ArtFrame* frame = sprite ? sprite->CurrentFrame() : nullptr;
+  if (!frame) return drawn;
+  const Mat4 toWorld = object.WorldMatrix();
+  const auto take = [&](Vec2 local) {
+    const float y = toWorld.TransformPoint({local.x, local.y, 0}).y;
+    drawn.bottom = std::min(drawn.bottom, y);
+    drawn.top = std::max(drawn.top, y);
+  };
+  for (const Shape& shape : frame->shapes) {
+    switch (shape.kind) {
+      case Shape::Kind::Rect:
+      case Shape::Kind::Ellipse:
+        take({shape.center.x, shape.center.y - shape.size.y / 2});
+        take({shape.center.x, shape.center.y + shape.size.y / 2});
+        break;
+      case Shape::Kind::Polygon:
+      case Shape::Kind::Line:
+        for (const Vec2 point : shape.points) take(point);
+        break;
+      case Shape::Kind::Text: break;
+    }
+  }
+  return drawn;
 }
 
 struct Station {
@@ -142,6 +181,7 @@ class ToolReach : public ::testing::TestWithParam<Case> {
       Frame();
       return std::nullopt;
     }
+    if (tool.Get<PlacementToolBase>()) ExpectTheArrowToStopShortOf(name + "a", hint->id);
     const size_t logsBefore = game_.logs().size();
     Move(hint->place - grab);
     Frame();
@@ -155,6 +195,27 @@ class ToolReach : public ::testing::TestWithParam<Case> {
     Release();
     Frame();
     return Row{name, logged.empty() ? "" : logged.front()};
+  }
+
+  // Held still while the drop hint bobs down and back once: its lowest drawn
+  // point stays above the top of the place it marks, unless the place is
+  // taller than the arrow.
+  void ExpectTheArrowToStopShortOf(const std::string& place, ObjectId arrowId) {
+    const World& world = game_.world();
+    float lowestTip = std::numeric_limits<float>::max(), arrowHeight = 0;
+    for (int i = 0; i <= GetParam().fps; ++i) {
+      Frame();
+      if (const Object* arrow = world.Get(arrowId)) {
+        const Drawn drawn = DrawnHeight(*arrow);
+        lowestTip = std::min(lowestTip, drawn.bottom);
+        arrowHeight = drawn.top - drawn.bottom;
+      }
+    }
+    const Object* marker = world.Find(place);
+    ASSERT_NE(marker, nullptr) << place;
+    const Drawn drawn = DrawnHeight(*marker);
+    if (drawn.top - drawn.bottom > arrowHeight) return;
+    EXPECT_GT(lowestTip, drawn.top) << "the drop hint's tip covers " << place;
   }
 
   GameHarness game_;

@@ -1,7 +1,8 @@
 #pragma once
 // The reach checks of `hangar lint`: a child lays a tool's working end (its
-// art's `workingEnd`) on the place the drop hint arrow points at, the arrow's
-// tip (kArrowTipReach from the arrow, the way it points). For every drop zone
+// art's `workingEnd`) on the place the drop hint arrow points at, kArrowTipReach
+// from the arrow the way it points (an arrow's art may draw its tip short of
+// that place, so as not to cover what it marks). For every drop zone
 // of every work tool, per place the tool puts its arrow for that zone:
 //   - fault: laid so, the tool's position must lie inside the zone by
 //     ReachMargin (0.2 world units, or a fifth of the zone's smaller side

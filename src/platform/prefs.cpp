@@ -160,18 +160,34 @@ class HeldLock {
 
 }  // namespace
 
-PrefStore::PrefStore(std::unique_ptr<PrefStorage> storage, std::string_view name, LogFn log, Unloaded)
-    : storage_(std::move(storage)), header_(std::string(name) + std::string(kHeaderSuffix)), log_(std::move(log)) {}
-
 PrefStore::PrefStore(std::unique_ptr<PrefStorage> storage, std::string_view name, LogFn log)
-    : PrefStore(std::move(storage), name, std::move(log), Unloaded{}) {
+    : storage_(std::move(storage)), header_(std::string(name) + std::string(kHeaderSuffix)), log_(std::move(log)) {
   Reload();
 }
 
-void PrefStore::Reload() {
-  // A store that cannot be locked (a read-only folder) is read all the same: a write replaces it whole.
+void PrefStore::Reload() { values_ = WithUnsaved(Read()); }
+
+PrefStore::Values PrefStore::Read() {
+  damaged_file_in_place_ = false;
+  PrefStorage::Loaded loaded = storage_->Load();
+  if (loaded.status == PrefStorage::Loaded::Status::Missing) return {};
+  std::string damage = loaded.text;
+  if (loaded.status == PrefStorage::Loaded::Status::Failed) damage = "unreadable: " + loaded.text;
+  if (loaded.status == PrefStorage::Loaded::Status::Read) {
+    ParsedStore parsed = ParseStore(header_, loaded.text);
+    if (parsed.error.empty()) return std::move(parsed.values);
+    damage = parsed.error;
+  }
+  // Set aside only under the lock, and only what is still damaged then: a writer may have
+  // replaced the text in between, and a sound text is never moved.
   const HeldLock lock(*storage_);
-  values_ = ReadLocked();
+  if (!lock.error().empty()) {
+    damaged_file_in_place_ = true;
+    log_("preferences: " + file().string() + " is corrupt (" + damage + "); could not keep it aside (" +
+         lock.error() + "), starting empty and not saving");
+    return {};
+  }
+  return ReadLocked();
 }
 
 PrefStore::Values PrefStore::ReadLocked() {
@@ -208,25 +224,38 @@ void PrefStore::SetAside(const std::string& reason) {
   }
 }
 
-bool PrefStore::Update(const std::function<void(Values&)>& change) {
+PrefStore::Values PrefStore::WithUnsaved(Values values) const {
+  if (unsaved_reset_) values.clear();
+  for (const auto& [key, value] : unsaved_) values[key] = value;
+  return values;
+}
+
+bool PrefStore::Save() {
   std::string failure;
   const HeldLock lock(*storage_);
   if (!lock.error().empty()) {
-    failure = "lock: " + lock.error();
+    failure = lock.error();
   } else {
-    Values values = ReadLocked();
+    Values values = WithUnsaved(ReadLocked());
+    values_ = values;
     if (damaged_file_in_place_) {
       log_("preferences: not saving over the damaged " + file().string());
       return false;
     }
-    change(values);
-    failure = storage_->Replace(Serialize(header_, values));
-    if (failure.empty()) values_ = std::move(values);
+    const std::string text = Serialize(header_, values);
+    if (text.size() > kMaxPrefStoreBytes) {
+      failure = "the store would be " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(kMaxPrefStoreBytes) + " it may hold";
+    } else {
+      failure = storage_->Replace(text);
+    }
   }
   if (!failure.empty()) {
-    log_("preferences: could not save " + file().string() + " (" + failure + ")");
+    log_("preferences: could not save " + file().string() + " (" + failure + "); keeping the change for this session");
     return false;
   }
+  unsaved_reset_ = false;
+  unsaved_.clear();
   return true;
 }
 
@@ -245,14 +274,23 @@ bool PrefStore::SetInt(std::string_view key, int32_t value) {
     log_("preferences: refusing the invalid key \"" + std::string{key} + "\"");
     return false;
   }
-  if (!Update([&](Values& values) { values[std::string{key}] = value; })) return false;
+  unsaved_[std::string{key}] = value;
+  values_[std::string{key}] = value;
+  const bool saved = Save();
   if (observer_) observer_(std::string{key}, value);
-  return true;
+  return saved;
 }
 
 bool PrefStore::Reset() {
-  return Update([](Values& values) { values.clear(); });
+  unsaved_reset_ = true;
+  unsaved_.clear();
+  values_.clear();
+  return Save();
 }
+
+bool PrefStore::HasUnsavedChanges() const { return unsaved_reset_ || !unsaved_.empty(); }
+
+bool PrefStore::SaveUnsavedChanges() { return !HasUnsavedChanges() || Save(); }
 
 const PrefStore::Values& PrefStore::All() const { return values_; }
 

@@ -4,13 +4,20 @@
 // storage in the browser). Every write replaces the text whole or not at all,
 // and a damaged text is set aside under a new name instead of being overwritten.
 //
-// Several writers may share the file (the game and `hangar prefs`). Each read,
-// and each write with the read and merge before it, holds the storage's lock
-// (the file "prefs.txt.lock" beside the store), and a write changes only the
-// keys it changes: a key another writer set since this store last read is kept.
-// The copy in memory is the text as last read: at the start, at every Reload
-// and at every write (which reads the text first).
+// Several writers may share the file (the game and `hangar prefs`). Each write,
+// with the read and merge before it, holds the storage's lock (the file
+// "prefs.txt.lock" beside the store), and a write changes only the keys it
+// changes: a key another writer set since this store last read is kept. A read
+// needs no lock (every write replaces the text whole); it takes the lock only to
+// set a damaged text aside, and it creates nothing.
+//
+// The copy in memory is the text as last read (at the start, at every Reload and
+// at every write, which reads the text first) with the session's unsaved changes
+// laid over it: a change the storage did not take (a full disk, a read-only
+// folder, a held lock) stays in effect for the session and is written with the
+// next write that succeeds.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -26,6 +33,8 @@ namespace hangar {
 std::optional<int32_t> ParseInt32(std::string_view text);
 // A key is 1..64 characters of [A-Za-z0-9_.-].
 bool IsValidPrefKey(std::string_view key);
+// The largest store text a reader accepts, and so the largest a writer writes.
+inline constexpr size_t kMaxPrefStoreBytes = size_t{1} << 20;
 
 // Where the store's text is kept. The store owns the format and the rules; a
 // storage only reads, replaces and sets aside whole texts, and takes the
@@ -52,7 +61,8 @@ class PrefStorage {
   virtual std::string Replace(const std::string& text) = 0;
   // Moves the stored text to a new name not used before, keeping it whole.
   virtual KeptAside KeepAside() = 0;
-  // Holds the writers' lock until Unlock: empty when held, else what failed.
+  // Holds the writers' lock until Unlock, waiting a few seconds at most for
+  // another writer to let go: empty when held, else what failed (naming the lock).
   // A storage with a single writer has no lock to take.
   virtual std::string Lock() { return {}; }
   virtual void Unlock() {}
@@ -65,7 +75,7 @@ class PrefStore {
 
   // `name` is the store's own (the game's): the text starts "<name>-prefs 1".
   // Opens the profile's store: on the desktop (prefs_file.cpp) the file "prefs.txt" in
-  // `folder` (created when missing, with parents); in the browser (web/local_storage_prefs.cpp)
+  // `folder` (created with its parents at the first write); in the browser (web/local_storage_prefs.cpp)
   // the local storage item of that name. A missing store reads as empty. An unreadable or
   // corrupt one (on the desktop also one that is not a regular file or is larger than 1 MiB)
   // is renamed aside to "prefs.txt.corrupt-<N>" (N the first free number), reported in one
@@ -74,31 +84,39 @@ class PrefStore {
   // Opens the store kept in `storage`, with the same rules.
   PrefStore(std::unique_ptr<PrefStorage> storage, std::string_view name, LogFn log);
 
-  // Reads the text again, as at the start: what other writers wrote becomes visible.
+  // Reads the text again, as at the start: what other writers wrote becomes visible
+  // (under the session's unsaved changes).
   void Reload();
 
   std::optional<int32_t> Find(std::string_view key) const;
   int32_t GetInt(std::string_view key, int32_t fallback = 0) const;
-  // Reads the text, sets `key` in it and writes it back whole, under the lock. Returns false
-  // (and logs one line) when the write fails; the copy in memory changes only when the text was
-  // written, and then holds the text as written.
+  // Sets `key` in the copy in memory, then reads the text, lays the session's unsaved changes
+  // over it and writes it back whole, under the lock. Returns false (and logs one line) when the
+  // write fails or would make the text larger than kMaxPrefStoreBytes: the change then stays in
+  // effect for the session, unsaved, and the text stays as it was. An invalid key changes nothing.
   bool SetInt(std::string_view key, int32_t value);
-  // Empties the store, through the same locked, whole write.
+  // Empties the store, through the same locked, whole write and with the same rule on failure.
   bool Reset();
+  // True while the session holds changes that the storage has not taken.
+  bool HasUnsavedChanges() const;
+  // Writes the unsaved changes, if any (as the next change would): true when none are left.
+  bool SaveUnsavedChanges();
   const Values& All() const;
   // Where the store is kept: the file, or the storage's name for it.
   const std::filesystem::path& file() const;
-  // Called after every successful SetInt with the key and value.
+  // Called after every SetInt that took effect (saved or not) with the key and value.
   void SetWriteObserver(std::function<void(const std::string& key, int32_t value)> observer);
 
  private:
-  struct Unloaded {};
-  PrefStore(std::unique_ptr<PrefStorage> storage, std::string_view name, LogFn log, Unloaded);
+  // The stored values; a damaged text is set aside (under the lock) and reads as empty.
+  Values Read();
   // With the lock held: the stored values; a damaged text is set aside and reads as empty.
   Values ReadLocked();
   void SetAside(const std::string& reason);
-  // Reads the text, applies `change` and writes the result, all under the lock.
-  bool Update(const std::function<void(Values&)>& change);
+  // `values` with the session's unsaved changes laid over them.
+  Values WithUnsaved(Values values) const;
+  // Reads the text, lays the unsaved changes over it and writes the result, all under the lock.
+  bool Save();
 
   std::unique_ptr<PrefStorage> storage_;
   std::string header_;
@@ -107,11 +125,15 @@ class PrefStore {
   std::function<void(const std::string& key, int32_t value)> observer_;
   // Set when the last read found a damaged text it could not move aside: writing would destroy it.
   bool damaged_file_in_place_ = false;
+  // What the session changed that the storage has not taken: a reset of everything before
+  // (when `unsaved_reset_`), then these keys.
+  bool unsaved_reset_ = false;
+  Values unsaved_;
 };
 
 // The desktop's default folder of the game `name`: $XDG_DATA_HOME/<name>, else
-// $HOME/.local/share/<name> (the passwd entry's home when HOME is unset); an
-// empty path when none of them gives a folder.
+// $HOME/.local/share/<name> (the passwd entry's home when HOME is unset or empty);
+// an empty path when none of them gives a folder.
 std::filesystem::path DefaultProfileFolder(std::string_view name);
 
 }  // namespace hangar

@@ -1,6 +1,6 @@
 // The store's text as a file, replaced atomically: a temporary file written,
 // flushed and synced, renamed over the old one, the folder synced. Writers
-// take turns on the lock file beside it.
+// take turns on the lock file beside it, and wait a few seconds at most.
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/prefs.h"
@@ -21,14 +23,16 @@ namespace {
 constexpr std::string_view kFileName = "prefs.txt";
 constexpr std::string_view kTempName = "prefs.txt.tmp";
 constexpr std::string_view kLockName = "prefs.txt.lock";
-// A real store holds a few dozen short lines; anything near this size is not one.
-constexpr size_t kMaxFileSize = size_t{1} << 20;
+// How long a writer waits while no other writer finishes a write: far longer than any write
+// takes, short enough that a stopped copy of the game does not freeze this one.
+constexpr std::chrono::seconds kLockPatience{3};
+constexpr std::chrono::milliseconds kLockRetry{5};
 
 std::string ErrorText(int error) {
   return std::error_code(error, std::generic_category()).message();
 }
 
-// Reads the whole file, when it is a regular file of at most kMaxFileSize bytes. Opening does
+// Reads the whole file, when it is a regular file of at most kMaxPrefStoreBytes bytes. Opening does
 // not wait (a FIFO), and nothing but a regular file is read (a link to a device).
 PrefStorage::Loaded ReadFile(const std::filesystem::path& path) {
   using Status = PrefStorage::Loaded::Status;
@@ -49,8 +53,8 @@ PrefStorage::Loaded ReadFile(const std::filesystem::path& path) {
       const ssize_t got = ::read(fd, buffer, sizeof buffer);
       if (got > 0) {
         loaded.text.append(buffer, static_cast<size_t>(got));
-        if (loaded.text.size() > kMaxFileSize) {
-          loaded = {Status::Refused, "larger than " + std::to_string(kMaxFileSize) + " bytes"};
+        if (loaded.text.size() > kMaxPrefStoreBytes) {
+          loaded = {Status::Refused, "larger than " + std::to_string(kMaxPrefStoreBytes) + " bytes"};
           break;
         }
       } else if (got == 0) {
@@ -63,6 +67,20 @@ PrefStorage::Loaded ReadFile(const std::filesystem::path& path) {
   }
   ::close(fd);
   return loaded;
+}
+
+// What changes when a writer replaces the file: a new file, written just now, takes its name.
+struct FileStamp {
+  ino_t inode = 0;
+  int64_t changedSeconds = 0;
+  int64_t changedNanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {};
+  return {info.st_ino, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -143,19 +161,35 @@ class FilePrefStorage final : public PrefStorage {
     }
   }
 
-  // Readers and writers take the lock around the whole read, merge and write, so no writer's
-  // change is lost to another's older copy. The lock goes with the descriptor, also when a
-  // writer dies.
+  // Writers, and a reader setting a damaged text aside, take the lock around the whole read,
+  // merge and write, so no writer's change is lost to another's older copy. The lock goes
+  // with the descriptor, also when a writer dies. Taking it makes the folder: a write follows.
   std::string Lock() override {
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    if (ec) return "cannot create folder " + folder_.string() + ": " + ec.message();
     lockFd_ = ::open(lockFile_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-    if (lockFd_ < 0) return ErrorText(errno);
-    while (::flock(lockFd_, LOCK_EX) != 0) {
-      if (errno == EINTR) continue;
+    if (lockFd_ < 0) return lockFile_.string() + ": " + ErrorText(errno);
+    auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+    FileStamp stamp = StampOf(file_);
+    while (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      if (error == EINTR) continue;
       // A file system without locks still gets the atomic rename.
-      if (errno == ENOLCK || errno == EOPNOTSUPP) break;
-      const std::string error = ErrorText(errno);
+      if (error == ENOLCK || error == EOPNOTSUPP) break;
+      const bool held = error == EWOULDBLOCK;
+      // Busy writers finish writes and replace the file: the patience counts from the last one.
+      if (const FileStamp now = StampOf(file_); now != stamp) {
+        stamp = now;
+        deadline = std::chrono::steady_clock::now() + kLockPatience;
+      }
+      if (held && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(kLockRetry);
+        continue;
+      }
       Unlock();
-      return error;
+      if (!held) return lockFile_.string() + ": " + ErrorText(error);
+      return lockFile_.string() + " is held by another process, waited " + std::to_string(kLockPatience.count()) + " s";
     }
     return {};
   }
@@ -175,15 +209,7 @@ class FilePrefStorage final : public PrefStorage {
 }  // namespace
 
 PrefStore::PrefStore(std::filesystem::path folder, std::string_view name, LogFn log)
-    : PrefStore(std::make_unique<FilePrefStorage>(folder), name, std::move(log), Unloaded{}) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) {
-    log_("preferences: cannot create folder " + folder.string() + " (" + ec.message() + "), starting empty");
-    return;
-  }
-  Reload();
-}
+    : PrefStore(std::make_unique<FilePrefStorage>(std::move(folder)), name, std::move(log)) {}
 
 std::filesystem::path DefaultProfileFolder(std::string_view name) {
   // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.

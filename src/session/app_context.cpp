@@ -106,6 +106,8 @@ std::variant<std::unique_ptr<AppContext>, std::vector<std::string>> AppContext::
 }
 
 AppContext::~AppContext() {
+  // What the session reached and could not save yet gets one more try as the game ends.
+  if (prefs_) prefs_->SaveUnsavedChanges();
   // The run is over: what the scene does while it is torn down is not part of it.
   if (world_) {
     world_->SetEventSink(nullptr);
