@@ -84,6 +84,7 @@ bool BrowserGame::Run() {
   world.screen().height = kWebScreenHeight;
   world.device().openAddress = [](const std::string& address) { OpenAddress(address.c_str()); };
   storageUsable_ = PageStorageUsable();
+  if (!storageUsable_) std::cerr << "web: the page may not use its local storage; progress lasts until it is closed\n";
   if (auto error = context_->Start(0)) {
     std::cerr << *error << '\n';
     return false;
@@ -104,6 +105,7 @@ void BrowserGame::Listen() {
   emscripten_set_touchcancel_callback(kCanvas, this, EM_FALSE, OnTouch);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
   CatchBackGesture();
 }
 
@@ -121,7 +123,7 @@ void BrowserGame::LeaveForSplash() {
 }
 
 void BrowserGame::ShowStorageNotice() {
-  const bool show = !storageUsable_;
+  const bool show = !storageUsable_ || context_->world().prefs()->HasUnsavedChanges();
   if (show == noticeShown_) return;
   noticeShown_ = show;
   PageShowsStorageNotice(show ? 1 : 0);
@@ -212,6 +214,13 @@ EM_BOOL BrowserGame::OnKey(int, const EmscriptenKeyboardEvent* event, void* self
 
 EM_BOOL BrowserGame::OnResize(int, const EmscriptenUiEvent*, void* self) {
   static_cast<BrowserGame*>(self)->buffer_ = LetterboxCanvas();
+  return EM_FALSE;
+}
+
+// A hidden page may never show again (the tab closed, the installed app
+// stopped): the progress the storage did not take gets one more try.
+EM_BOOL BrowserGame::OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
+  if (event->hidden) static_cast<BrowserGame*>(self)->context_->world().prefs()->SaveUnsavedChanges();
   return EM_FALSE;
 }
 

@@ -3,7 +3,9 @@
 // Setting an item replaces it whole or not at all; a damaged text is copied
 // to the first free "<name>.corrupt-<N>" item before its own is removed.
 // Storage the page may not use (site data blocked: even asking for it throws)
-// or that is full reports a failure to the store, never an uncaught error.
+// reads as empty; a write to it, or to storage that is full, reports the
+// failure to the store (which keeps the change for the session), never an
+// uncaught error.
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
@@ -26,14 +28,15 @@ EM_JS(void, DefineCopyOut, (), {
   };
 });
 
-// 0 when the item is missing, 1 with the text in *text (from malloc), -1 with the reason in *text.
+// 0 when the item is missing, 1 with the text in *text (from malloc). Storage
+// the page may not use (site data blocked: even asking for it throws) holds no
+// text; the store's writes then fail and say why, and the session keeps the changes.
 EM_JS(int, ReadItem, (const char* name, char** text), {
   let value;
   try {
     value = window.localStorage.getItem(UTF8ToString(name));
   } catch (error) {
-    HEAP32[text >> 2] = Module.copyOut(String(error));
-    return -1;
+    return 0;
   }
   if (value === null) return 0;
   HEAP32[text >> 2] = Module.copyOut(value);
@@ -83,7 +86,7 @@ class LocalStoragePrefs final : public PrefStorage {
     char* text = nullptr;
     const int found = ReadItem(item_.c_str(), &text);
     if (found == 0) return {};
-    return {found > 0 ? Loaded::Status::Read : Loaded::Status::Failed, Taken(text)};
+    return {Loaded::Status::Read, Taken(text)};
   }
 
   std::string Replace(const std::string& text) override { return Taken(WriteItem(item_.c_str(), text.c_str())); }

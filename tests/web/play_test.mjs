@@ -6,10 +6,10 @@
 // molding station) to its end; a reload finds level 2 still open. Escape and
 // the browser's back as the back key; the exit dialog's yes back to the
 // splash; a hidden page silent; the parents' full-screen choice taken at the
-// next tap; a damaged stored store kept aside; storage blocked, with the
-// notice for grown-ups; a new build played on the next visit; the loading
-// bar on a slow link; the picture at a
-// small size, upright on a phone. Prints the drawing time of the
+// next tap; a damaged stored store kept aside; storage blocked and storage
+// full, level 1 played with the progress kept for the session and the notice
+// for grown-ups; a new build played on the next visit; the loading bar on a
+// slow link; the picture at a small size, upright on a phone. Prints the drawing time of the
 // busiest scene (the bench page) and the page's download size; keeps
 // screenshots in the page's folder.
 //
@@ -457,23 +457,82 @@ async function hiddenAndShown(browser, game) {
   console.log("web test: a hidden page is silent and its sound comes back when shown");
 }
 
-async function storageBlocked(browser, url) {
-  const game = new Game(await browser.newPage());
-  // As with the browser's site data blocked for the page: asking for the storage throws.
-  await game.page.evaluateOnNewDocument(() => {
-    Object.defineProperty(window, "localStorage", {
-      get() { throw new DOMException("Access is denied for this document.", "SecurityError"); },
-    });
+// As with the browser's site data blocked for the page: asking for the storage throws.
+function blockStorage() {
+  Object.defineProperty(window, "localStorage", {
+    get() { throw new DOMException("Access is denied for this document.", "SecurityError"); },
   });
+}
+
+// Uses up the browser's quota for the page's storage, to the last character.
+function fillStorage() {
+  let n = 0;
+  for (let size = 1 << 22; size >= 1; size >>= 1) {
+    for (;;) {
+      try {
+        localStorage.setItem(`filler-${n++}`, "x".repeat(size));
+      } catch (error) {
+        if (error.name !== "QuotaExceededError") throw error;
+        break;
+      }
+    }
+  }
+}
+
+function emptyStorage() {
+  for (const key of Object.keys(localStorage)) if (key.startsWith("filler-")) localStorage.removeItem(key);
+}
+
+// Storage the page cannot keep the progress in: level 1 plays to its end, level
+// 2 stays open for the session (also after the menu's scenes load again), the
+// notice tells a grown-up, and nothing is thrown. Storage that is full again
+// takes the progress once space is freed and the page goes hidden.
+const kStorageTroubles = [
+  { name: "storage blocked", beforeLoad: blockStorage, noticeFromStart: true },
+  { name: "storage full", afterLoad: fillStorage, freed: emptyStorage },
+];
+
+async function storageTrouble(browser, url, trouble) {
+  const context = await browser.createBrowserContext();
+  const game = new Game(await context.newPage());
+  if (trouble.beforeLoad) await game.page.evaluateOnNewDocument(trouble.beforeLoad);
   await game.open(url);
+  if (trouble.afterLoad) await game.page.evaluate(trouble.afterLoad);
   await game.untilScene(2);
-  const early = await game.noticeShown();
-  if (!early) fail("storage blocked: the notice does not show from the start");
+  if (trouble.noticeFromStart && !(await game.noticeShown())) fail(`${trouble.name}: the notice does not show from the start`);
   await game.toLevelSelect();
-  game.noUncaughtErrors("with storage blocked");
-  await game.page.screenshot({ path: join(pageFolder, "screenshot-storage-blocked.png") });
-  console.log(`web test: storage blocked: the game plays; the notice: "${early}"`);
-  await game.page.close();
+  await game.tap("lock1");
+  await game.untilScene(4);
+  await playMolding(game);
+  await game.untilLine("pref Level2Lock 1");
+  const notice = await game.until(`${trouble.name}: the notice`, () => game.noticeShown(), 10);
+  await game.page.screenshot({ path: join(pageFolder, `screenshot-${trouble.name.replace(" ", "-")}.png`) });
+  const splash = game.untilNewLine("load 0");
+  await game.page.keyboard.press("Escape");
+  await splash;
+  await game.toLevelSelect();
+  await levelTwoOpen(game, `${trouble.name}: after level 1 and the menu again`);
+  game.noUncaughtErrors(`with ${trouble.name}`);
+  if (trouble.freed) {
+    await game.page.evaluate(trouble.freed);
+    const other = await context.newPage();
+    await other.bringToFront();
+    await game.until(`${trouble.name}: the progress stored once space is freed and the page hidden`, async () =>
+      (await game.storage(kStoreItem)) === storeText({ Level2Lock: 1 }), 10);
+    await game.page.bringToFront();
+    await game.until(`${trouble.name}: the notice gone`, async () => !(await game.noticeShown()), 10);
+    await other.close();
+  }
+  console.log(`web test: ${trouble.name}: level 1 played, level 2 stays open for the session` +
+              (trouble.freed ? ", stored once space is freed" : "") + `; the notice: "${notice}"`);
+  await context.close();
+}
+
+// Level 2's lock in the level select: a button, its padlock gone.
+async function levelTwoOpen(game, when) {
+  const lock = await game.untilReady("lock2");
+  const padlock = await game.object("jindra2");
+  if (lock.button !== "1" || padlock.alpha !== 0) fail(`level 2 is not open ${when}: ${JSON.stringify({ lock, padlock })}`);
 }
 
 // The parents' full-screen choice (kept from an earlier visit) is taken at the first tap.
@@ -577,9 +636,7 @@ try {
   await game.open(traced);
   await game.toLevelSelect();
   await game.untilLine("Player Pref Lock 2  ==  1");
-  const lock = await game.untilReady("lock2");
-  const padlock = await game.object("jindra2");
-  if (lock.button !== "1" || padlock.alpha !== 0) fail(`level 2 is not open after the reload: ${JSON.stringify({ lock, padlock })}`);
+  await levelTwoOpen(game, "after the reload");
   await game.page.screenshot({ path: join(pageFolder, "screenshot.png") });
   console.log("web test: after a reload level 2 is still open");
 
@@ -612,7 +669,7 @@ try {
   console.log("web test: a damaged store is kept aside and read as empty");
   await game.page.close();
 
-  await storageBlocked(browser, traced);
+  for (const trouble of kStorageTroubles) await storageTrouble(browser, traced, trouble);
   await newVersion(browser, server);
 
   const bench = new Game(await browser.newPage());
