@@ -14,11 +14,9 @@
 #include "autoplay/autoplay.h"
 #include "platform/prefs.h"
 #include "session/app_context.h"
+#include "shell/level_table.h"
 
 namespace hangar::bench {
-
-// The build indices of each level's scenes (level 1 first).
-inline const std::vector<std::vector<int>> kLevelScenes = {{4}, {5, 6}, {7}, {8}, {9}, {10, 11}, {12, 13}, {14, 15}};
 
 struct Road {
   double gameSeconds = 0;
@@ -30,10 +28,9 @@ struct Road {
 // Consecutive levels whose scenes the content holds: {first, last}.
 inline std::vector<std::pair<int, int>> RunsOfLevels(const ContentLibrary& content) {
   std::vector<std::pair<int, int>> runs;
-  for (int level = 1; level <= static_cast<int>(kLevelScenes.size()); ++level) {
-    bool there = true;
-    for (int index : kLevelScenes[static_cast<size_t>(level - 1)]) there = there && content.Scene(index);
-    if (!there) continue;
+  for (int level = 1; level <= kLevelCount; ++level) {
+    const Level& stations = LevelAt(level);
+    if (!content.Scene(stations.first) || (stations.second && !content.Scene(stations.second))) continue;
     if (!runs.empty() && runs.back().second == level - 1) {
       runs.back().second = level;
     } else {
@@ -58,10 +55,10 @@ Road PlayRoad(int fps, Frame frame) {
   for (const auto& [first, last] : runs) {
     auto created = app::AppContext::Create(options, {});
     auto& context = *std::get<std::unique_ptr<app::AppContext>>(created);
-    for (int level = 2; level <= first; ++level) context.prefs().SetInt("Level" + std::to_string(level) + "Lock", 1);
+    for (int level = 2; level <= first; ++level) context.prefs().SetInt(LockKeyOf(level), 1);
     context.world().screen().width = 1280;
     context.world().screen().height = 720;
-    context.Start(0);
+    context.Start(kSplash);
     auto player = app::MakeAutoPlayer();
     const double dt = 1.0 / fps;
     while (!player->finished()) {

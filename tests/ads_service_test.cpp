@@ -17,6 +17,7 @@
 #include "shell/mob_ads_network.h"
 #include "support/event_log.h"
 #include "support/game_content.h"
+#include "support/game_road.h"
 
 namespace hangar {
 namespace {
@@ -28,7 +29,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 
 constexpr double kFrame = 1.0 / 60;
-constexpr int kSplash = 0;
+using expected::kSplash;
 
 // A world with a fresh preference store, the real scene content and a
 // simulated SDK whose settings each test picks; every event is recorded.

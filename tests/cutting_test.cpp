@@ -16,6 +16,7 @@
 #include "stations/cutting.h"
 #include "stations/cutting_tools.h"
 #include "support/finger_play.h"
+#include "support/game_road.h"
 
 namespace hangar {
 namespace {
@@ -24,7 +25,8 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-constexpr int kCutting = 5, kDoorCutting = 6;
+using expected::kCutting;
+using expected::kDoorCutting;
 constexpr double kFrame = FingerPlay::kFrame;
 const Vec2 kHammerRest{3.0164f, -2.7952f}, kChalkRest{-1.109f, 0.0978f}, kCutterRest{-1.619f, -0.218f};
 const Vec2 kBlowSnaps[] = {{0.1591f, -1.324f}, {3.1623f, -1.3605f}, {1.7413f, -2.567f}};

@@ -16,6 +16,7 @@
 #include "stations/door_cutting_tools.h"
 #include "support/game_harness.h"
 #include "support/finger_play.h"
+#include "support/game_road.h"
 
 namespace hangar {
 namespace {
@@ -23,7 +24,8 @@ namespace {
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-constexpr int kDoorCutting = 6, kLevelSelect = 3;
+using expected::kDoorCutting;
+using expected::kLevelSelect;
 const Vec2 kChalkRest{-3.86f, 0.1645f}, kCutterRest{-4.26f, -0.3f};
 const Vec2 kWhereLine2Is{-1.264f, -0.884f};   // the middle of the second window
 constexpr const char* kClosingLine = " Next Button COmes in The Scene 3 .... Door  +  Windows Cutting ";

@@ -14,6 +14,7 @@
 #include "shell/game_manager.h"
 #include "stations/engine_tools.h"
 #include "support/station_test.h"
+#include "support/game_road.h"
 
 namespace hangar {
 namespace {
@@ -21,7 +22,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr int kEngine = 12, kTesting = 13;
+using expected::kEngine;
+using expected::kTesting;
 constexpr const char* kClosingLine = " Next Button Comes in the Scene 10 ...  Engine Assebling ";
 constexpr const char* kDrillLine = " drill 1  debug ";
 const Vec2 kDrillWaits{-2.36f, -1.97f};

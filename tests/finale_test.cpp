@@ -24,6 +24,7 @@
 #include "support/game_content.h"
 #include "support/game_harness.h"
 #include "support/paint_child.h"
+#include "support/game_road.h"
 
 namespace hangar {
 namespace {
@@ -33,7 +34,10 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 constexpr double kFrame = GameHarness::kFrame;
-constexpr int kSplash = 0, kLevelSelect = 3, kPaint = 14, kFinale = 15;
+using expected::kSplash;
+using expected::kLevelSelect;
+using expected::kPaint;
+using expected::kFinale;
 constexpr const char* kButtons[] = {"home", "rateUs", "replay"};
 
 size_t CountNamed(const World& world, const std::string& name) {

@@ -14,6 +14,7 @@
 #include "support/auto_play.h"
 #include "support/game_harness.h"
 #include "support/station_test.h"
+#include "support/game_road.h"
 
 namespace hangar {
 namespace {
@@ -21,7 +22,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr int kInterior = 10, kSeats = 11;
+using expected::kInterior;
+using expected::kSeats;
 const Vec2 kDrillRest{-0.75f, -1.25f};
 const Vec2 kDrillGrip{0.85f, -0.95f};   // the middle of the drill's collider, from its tip
 constexpr float kDrillAway = -8.9063f;

@@ -19,6 +19,7 @@
 #include "shell/game_manager.h"
 #include "support/auto_play.h"
 #include "support/game_harness.h"
+#include "support/game_road.h"
 
 namespace hangar {
 namespace {
@@ -27,7 +28,9 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr double kFrame = GameHarness::kFrame;
-constexpr int kLevelSelect = 3, kLoadingScene = 1, kIntro = 16;
+using expected::kLevelSelect;
+using expected::kLoadingScene;
+using expected::kIntro;
 constexpr const char* kClosingLine = " Next Button Comes in the Scene 0 ... Animation ";
 const Vec2 kManStops{-1.048f, -0.776f};
 const Vec2 kNextLands{3.85f, 0.53f};

@@ -14,6 +14,7 @@
 #include "shell/game_manager.h"
 #include "shell/mob_ads_network.h"
 #include "support/game_harness.h"
+#include "support/game_road.h"
 
 namespace hangar {
 namespace {
@@ -61,7 +62,7 @@ class LevelSelect : public GameHarness {
 };
 
 // The build index each level button passes on: the level's first station.
-constexpr int32_t kFirstStation[] = {0, 4, 5, 7, 8, 9, 10, 12, 14};
+int32_t FirstStation(int level) { return expected::kLevels[static_cast<size_t>(level - 1)].stations.front(); }
 
 // ---------------------------------------------------------------- locks
 
@@ -103,7 +104,7 @@ TEST(LevelSelectLocks, ALockedButtonDoesNotReactAndAnOpenOneChoosesItsStation) {
   EXPECT_THAT(select.loads(), ElementsAre("0", "3")) << "level 3 is locked";
   EXPECT_EQ(GameManager::Instance(select.world()).sceneNumber, 0);
   select.Tap("lock2");
-  EXPECT_EQ(GameManager::Instance(select.world()).sceneNumber, kFirstStation[2]);
+  EXPECT_EQ(GameManager::Instance(select.world()).sceneNumber, FirstStation(2));
   EXPECT_THAT(select.loads(), ElementsAre("0", "3", "1"));
 }
 
@@ -116,7 +117,7 @@ TEST(LevelSelectLocks, EachLevelButtonPassesTheBuildIndexOfItsFirstStation) {
     select.world().LoadSceneNow(3);
     select.finger().RunFrames(1);
     select.Tap("lock" + std::to_string(level));
-    EXPECT_EQ(GameManager::Instance(select.world()).sceneNumber, kFirstStation[level]);
+    EXPECT_EQ(GameManager::Instance(select.world()).sceneNumber, FirstStation(level));
     EXPECT_EQ(select.world().sceneIndex(), 1) << "through the loading scene";
   }
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/drag_tool.h"
+#include "kit/work_tool.h"
 #include "session/game_classes.h"
 #include "session/temp_folder.h"
 
@@ -150,6 +152,34 @@ TEST_F(LintStations, ACountedZoneIsPointedIntoOnlyByTheArrowOfItsValue) {
     EXPECT_EQ(faults.size(), c.faults) << testing::PrintToString(faults);
     for (const std::string& fault : faults) EXPECT_THAT(fault, HasSubstr("no drop hint arrow points into it"));
   }
+}
+
+// The content check sees exactly the drag tools the game can attach: every
+// registered class that is a drag tool is in its list once, with the station
+// script it serves (`sN_DragM` serves `sceneN`), and every tool of the list is
+// registered. A work tool's zones go with it, and only a work tool's.
+TEST_F(LintStations, ChecksEveryRegisteredDragToolAndNoOther) {
+  std::set<std::string> registeredTools;
+  for (const auto& [name, info] : registry_.all()) {
+    const std::unique_ptr<Component> made = info->create ? info->create() : nullptr;
+    if (dynamic_cast<const DragTool*>(made.get())) registeredTools.insert(name);
+  }
+  ASSERT_FALSE(registeredTools.empty());
+  std::set<std::string> checked;
+  for (const StationDragTool& tool : StationDragTools()) {
+    const std::string name(tool.info().name);
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(checked.insert(name).second) << "listed twice";
+    EXPECT_EQ(registry_.Find(name), &tool.info());
+    ASSERT_TRUE(name.starts_with("s") && name.find("_Drag") != std::string::npos);
+    EXPECT_EQ(tool.script, "scene" + name.substr(1, name.find("_Drag") - 1));
+    const std::unique_ptr<Component> made = tool.info().create();
+    EXPECT_EQ(tool.work != nullptr, dynamic_cast<const WorkTool*>(made.get()) != nullptr);
+    if (tool.work) {
+      EXPECT_EQ(tool.work->script, tool.script);
+    }
+  }
+  EXPECT_EQ(checked, registeredTools);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "stations/molding.h"
 #include "stations/molding_tools.h"
 #include "support/station_test.h"
+#include "support/game_road.h"
 
 namespace hangar {
 namespace {
@@ -24,7 +25,8 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-constexpr int kMolding = 4, kLevelSelect = 3;
+using expected::kMolding;
+using expected::kLevelSelect;
 const Vec2 kWaitingMould{-8.33f, -2.3843f};
 const Vec2 kPouringPlace{-6.85f, 1.25f};
 

@@ -17,6 +17,7 @@
 #include "stations/paint_tools.h"
 #include "support/paint_child.h"
 #include "support/station_test.h"
+#include "support/game_road.h"
 
 namespace hangar {
 namespace {
@@ -24,7 +25,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr int kPaint = 14, kFinale = 15;
+using expected::kPaint;
+using expected::kFinale;
 constexpr const char* kClosingLine = " Next Button Comes in the Scene 7 ... Paint ";
 const Vec2 kSprayWaits{-2.47f, -2.36f};
 

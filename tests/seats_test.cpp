@@ -11,13 +11,15 @@
 #include "stations/seats.h"
 #include "stations/seats_tools.h"
 #include "support/station_test.h"
+#include "support/game_road.h"
 
 namespace hangar {
 namespace {
 
 using ::testing::ElementsAre;
 
-constexpr int kSeats = 11, kLevelSelect = 3;
+using expected::kSeats;
+using expected::kLevelSelect;
 // The same line as the interior decoration's, the first half of the level.
 constexpr const char* kClosingLine = " Next Button Comes in the Scene 8 .... Interiour Decoration ";
 

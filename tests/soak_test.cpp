@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/soak.h"
+#include "support/game_road.h"
 
 namespace hangar::app {
 namespace {
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Content, SoakEveryScene, ::testing::ValuesIn(ContentBui
                          [](const auto& info) { return "BuildIndex" + std::to_string(info.param); });
 
 TEST(Soak, TheSameSeedGivesTheSameRunAndAnotherSeedAnother) {
-  constexpr int kMolding = 4;
+  using expected::kMolding;
   const SceneSoak first = SoakScene(ShortSoak(7), kMolding);
   const SceneSoak again = SoakScene(ShortSoak(7), kMolding);
   const SceneSoak other = SoakScene(ShortSoak(8), kMolding);

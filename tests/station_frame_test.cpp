@@ -19,6 +19,7 @@
 #include "stations/station_script.h"
 #include "support/event_log.h"
 #include "support/game_content.h"
+#include "support/game_road.h"
 #include "support/pointer_driver.h"
 
 namespace hangar {
@@ -45,42 +46,60 @@ class TableStation final : public StationScript {
 HANGAR_CLASS_INFO(TableStation, .steps = {HANGAR_STEP(TableStation, sdsd)}, .fields = {}, .uses = {},
                   .base = &StationScript::Info);
 
-// What each script's closing does, as the station list gives it.
+// What each script's closing does, and where its scene stands.
 struct Row {
   int station;
+  int buildIndex;
   std::string log;
   double next1After;
   Vec2 nextTo;
-  std::string unlockKey;   // empty: none
-  int loads;
   std::vector<std::string> cheer;   // sounds, then the particle burst
   bool hidesBanner;
 };
 void PrintTo(const Row& row, std::ostream* os) { *os << "scene" << row.station; }
 
 const Row kRows[] = {
-    {0, " Next Button Comes in the Scene 0 ... Animation ", 4, {3.85f, 0.53f}, "", 3, {"wellsound", "spiral3"}, false},
-    {1, " Next Button Comes in the Scene 1 ... Molding ", 1, {8.051f, -0.35f}, "Level2Lock", 3,
+    {0, expected::kIntro, " Next Button Comes in the Scene 0 ... Animation ", 4, {3.85f, 0.53f},
+     {"wellsound", "spiral3"}, false},
+    {1, expected::kMolding, " Next Button Comes in the Scene 1 ... Molding ", 1, {8.051f, -0.35f},
      {"goodsound", "Line2"}, true},
-    {2, " Next Button Comes in the Scene 2 ... Cutting ", 1, {3.35f, 1.09f}, "", 6, {"nicesound", "Line1"}, true},
-    {3, " Next Button COmes in The Scene 3 .... Door  +  Windows Cutting ", 1, {3.82f, 0.53f}, "Level3Lock", 3,
-     {"wellsound", "Line3"}, true},
-    {4, " Next Button Comes in the Scene 4 ... Welding ", 1, {3.8f, -2.25f}, "Level4Lock", 3, {"nicesound", "Line5"},
-     true},
-    {5, " Next Button Comes inThe Scene 5 ... Tyre Fixing ", 1, {3.8f, -2.45f}, "Level5Lock", 3,
+    {2, expected::kCutting, " Next Button Comes in the Scene 2 ... Cutting ", 1, {3.35f, 1.09f},
+     {"nicesound", "Line1"}, true},
+    {3, expected::kDoorCutting, " Next Button COmes in The Scene 3 .... Door  +  Windows Cutting ", 1,
+     {3.82f, 0.53f}, {"wellsound", "Line3"}, true},
+    {4, expected::kWelding, " Next Button Comes in the Scene 4 ... Welding ", 1, {3.8f, -2.25f},
+     {"nicesound", "Line5"}, true},
+    {5, expected::kTyres, " Next Button Comes inThe Scene 5 ... Tyre Fixing ", 1, {3.8f, -2.45f},
      {"nicesound", "Line2"}, false},
-    {6, " Next Button Comes in the Scene 6 .... Exteriour Design ", 1, {3.9f, -2.2f}, "Level6Lock", 3,
+    {6, expected::kExterior, " Next Button Comes in the Scene 6 .... Exteriour Design ", 1, {3.9f, -2.2f},
      {"goodsound", "Line4"}, false},
-    {7, " Next Button Comes in the Scene 7 ... Paint ", 1, {3.72f, -2.135f}, "", 15, {"wellsound", "spiral3"}, false},
-    {8, " Next Button Comes in the Scene 8 .... Interiour Decoration ", 1, {3.5f, -2.5f}, "", 11,
+    {7, expected::kPaint, " Next Button Comes in the Scene 7 ... Paint ", 1, {3.72f, -2.135f},
+     {"wellsound", "spiral3"}, false},
+    {8, expected::kInterior, " Next Button Comes in the Scene 8 .... Interiour Decoration ", 1, {3.5f, -2.5f},
      {"nicesound", "Line1"}, false},
-    {9, " Next Button Comes in the Scene 8 .... Interiour Decoration ", 1, {3.5f, -1.48f}, "Level7Lock", 3,
+    {9, expected::kSeats, " Next Button Comes in the Scene 8 .... Interiour Decoration ", 1, {3.5f, -1.48f},
      {"nicesound", "Line4"}, false},
-    {10, " Next Button Comes in the Scene 10 ...  Engine Assebling ", 1, {3.7f, -2.2f}, "", 13,
+    {10, expected::kEngine, " Next Button Comes in the Scene 10 ...  Engine Assebling ", 1, {3.7f, -2.2f},
      {"wellsound", "Line2"}, false},
-    {11, " Next Button Comes in the Scene 11 .... Testing ", 1, {3.07f, -2.35f}, "Level8Lock", 3,
+    {11, expected::kTesting, " Next Button Comes in the Scene 11 .... Testing ", 1, {3.07f, -2.35f},
      {"goodsound", "clapsound", "spiral3"}, false},
 };
+
+// Where the next button of the station at `buildIndex` leads, as the levels
+// chain their stations: on to the second station of its level, or back to the
+// level select with the key its level sets at its end.
+struct Onward {
+  std::string unlockKey;   // empty: none
+  int loads;
+};
+Onward ExpectedOnward(int buildIndex) {
+  for (const expected::LevelRoad& level : expected::kLevels) {
+    const std::vector<int>& stations = level.stations;
+    if (stations.size() == 2 && stations.front() == buildIndex) return {"", stations.back()};
+    if (stations.back() == buildIndex) return {level.unlocks, expected::kLevelSelect};
+  }
+  return {"", expected::kLevelSelect};   // the intro
+}
 
 // A stand-in scene for one script: its object, "next", the cheer's sound and
 // particle objects, and for the paint station the airplane and its parts.
@@ -150,6 +169,7 @@ class Closing : public ::testing::TestWithParam<Row> {};
 
 TEST_P(Closing, Step20ThenNext1ThenPlay) {
   const Row& expected = GetParam();
+  const Onward onward = ExpectedOnward(expected.buildIndex);
   StationScene scene(expected.station);
   GameManager::Instance(scene.world).BarCC = 4;
   scene.Attach();
@@ -179,26 +199,27 @@ TEST_P(Closing, Step20ThenNext1ThenPlay) {
   GameManager::Instance(scene.world).BarCC = 4;
   scene.Send("play");
   scene.Run(expected.station == 7 ? 0.5 + kFrame : kFrame);
-  EXPECT_THAT(scene.Texts(EventKind::Load), ElementsAre(std::to_string(expected.loads)));
+  EXPECT_THAT(scene.Texts(EventKind::Load), ElementsAre(std::to_string(onward.loads)));
   EXPECT_EQ(GameManager::Instance(scene.world).BarCC, expected.station == 10 ? 0 : 4);
-  if (!expected.unlockKey.empty()) {
-    EXPECT_EQ(scene.prefs().GetInt(expected.unlockKey), 1);
+  if (!onward.unlockKey.empty()) {
+    EXPECT_EQ(scene.prefs().GetInt(onward.unlockKey), 1);
   }
-  EXPECT_EQ(scene.prefs().All().size(), expected.unlockKey.empty() ? 0u : 1u) << "no other key is written";
+  EXPECT_EQ(scene.prefs().All().size(), onward.unlockKey.empty() ? 0u : 1u) << "no other key is written";
 }
 
 // A replay: a key that already holds a value other than 0 is left as it is.
 TEST(Replay, PlayLeavesAKeyThatIsAlreadySetAlone) {
   for (const Row& expected : kRows) {
-    if (expected.unlockKey.empty()) continue;
+    const Onward onward = ExpectedOnward(expected.buildIndex);
+    if (onward.unlockKey.empty()) continue;
     SCOPED_TRACE("scene" + std::to_string(expected.station));
     StationScene scene(expected.station);
-    ASSERT_TRUE(scene.prefs().SetInt(expected.unlockKey, 5));
+    ASSERT_TRUE(scene.prefs().SetInt(onward.unlockKey, 5));
     scene.Attach();
     scene.Send("play");
     scene.Run(kFrame);
-    EXPECT_EQ(scene.prefs().GetInt(expected.unlockKey), 5);
-    EXPECT_THAT(scene.Texts(EventKind::Load), ElementsAre(std::to_string(expected.loads)));
+    EXPECT_EQ(scene.prefs().GetInt(onward.unlockKey), 5);
+    EXPECT_THAT(scene.Texts(EventKind::Load), ElementsAre(std::to_string(onward.loads)));
   }
 }
 

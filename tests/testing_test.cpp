@@ -18,6 +18,7 @@
 #include "support/auto_play.h"
 #include "support/game_harness.h"
 #include "support/station_test.h"
+#include "support/game_road.h"
 
 namespace hangar {
 namespace {
@@ -25,7 +26,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr int kTesting = 13, kLevelSelect = 3;
+using expected::kTesting;
+using expected::kLevelSelect;
 constexpr const char* kClosingLine = " Next Button Comes in the Scene 11 .... Testing ";
 
 class Testing : public StationTest {

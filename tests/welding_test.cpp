@@ -18,6 +18,7 @@
 #include "support/auto_play.h"
 #include "support/game_harness.h"
 #include "support/station_test.h"
+#include "support/game_road.h"
 
 namespace hangar {
 namespace {
@@ -25,7 +26,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr int kWelding = 7, kLevelSelect = 3;
+using expected::kWelding;
+using expected::kLevelSelect;
 const Vec2 kHammerRest{7.56f, -2.55f};
 const Vec2 kHammerSnap{7.0714f, -0.603f};
 const Vec2 kWelderRest{2.354f, -1.64f};

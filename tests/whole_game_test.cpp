@@ -23,6 +23,7 @@
 #include "platform/prefs.h"
 #include "session/game_name.h"
 #include "session/temp_folder.h"
+#include "support/game_road.h"
 
 namespace hangar {
 namespace {
@@ -30,11 +31,14 @@ namespace {
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 
-constexpr int kSplash = 0, kLoading = 1, kMenu = 2, kLevelSelect = 3, kFinale = 15;
-constexpr int kLevels = 8;
-
-// The build indices of each level's scenes, in play order (level 1 first).
-const std::vector<std::vector<int>> kLevelScenes = {{4}, {5, 6}, {7}, {8}, {9}, {10, 11}, {12, 13}, {14, 15}};
+using expected::kFinale;
+using expected::kLevelCount;
+using expected::kLevels;
+using expected::kLevelSelect;
+using expected::kLoadingScene;
+using expected::kMainMenu;
+using expected::kSplash;
+using expected::LockKey;
 
 bool HasScene(int buildIndex) {
   for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(HANGAR_CONTENT_DIR) / "scenes"))
@@ -43,17 +47,15 @@ bool HasScene(int buildIndex) {
 }
 
 bool LevelIsThere(int level) {
-  for (int index : kLevelScenes[level - 1])
+  for (int index : kLevels[static_cast<size_t>(level - 1)].stations)
     if (!HasScene(index)) return false;
   return true;
 }
 
-std::string Lock(int level) { return "Level" + std::to_string(level) + "Lock"; }
-
 // Consecutive levels whose scenes are all there: {first, last}.
 std::vector<std::pair<int, int>> RunsOfLevels() {
   std::vector<std::pair<int, int>> runs;
-  for (int level = 1; level <= kLevels; ++level) {
+  for (int level = 1; level <= kLevelCount; ++level) {
     if (!LevelIsThere(level)) continue;
     if (!runs.empty() && runs.back().second == level - 1) {
       runs.back().second = level;
@@ -105,18 +107,19 @@ std::string Load(int index) { return "load " + std::to_string(index); }
 // The road from the splash through levels first..last, and on into the next
 // level's first scene when that level is not there yet.
 std::vector<std::string> ExpectedFlow(int first, int last) {
-  std::vector<std::string> flow = {Load(kSplash), Load(kMenu), Load(kLoading), Load(kLevelSelect)};
+  std::vector<std::string> flow = {Load(kSplash), Load(kMainMenu), Load(kLoadingScene), Load(kLevelSelect)};
   for (int level = first; level <= last; ++level) {
-    flow.push_back(Load(kLoading));
-    for (int index : kLevelScenes[level - 1]) flow.push_back(Load(index));
-    if (level < kLevels) {
-      flow.push_back("pref " + Lock(level + 1) + " 1");
+    const expected::LevelRoad& road = kLevels[static_cast<size_t>(level - 1)];
+    flow.push_back(Load(kLoadingScene));
+    for (int index : road.stations) flow.push_back(Load(index));
+    if (!road.unlocks.empty()) {
+      flow.push_back("pref " + road.unlocks + " 1");
       flow.push_back(Load(kLevelSelect));
     }
   }
-  if (last < kLevels) {
-    flow.push_back(Load(kLoading));
-    flow.push_back(Load(kLevelScenes[last].front()));
+  if (last < kLevelCount) {
+    flow.push_back(Load(kLoadingScene));
+    flow.push_back(Load(kLevels[static_cast<size_t>(last)].stations.front()));
   } else {
     flow.push_back(Load(kSplash));   // home from the finale
   }
@@ -135,9 +138,9 @@ TEST_P(WholeGame, TheBuiltInPlayerFinishesEveryLevelInOrderAndGoesHomeFromTheFin
   const int fps = GetParam();
   const auto runs = RunsOfLevels();
   ASSERT_FALSE(runs.empty()) << "the content holds at least level 1";
-  if (runs.size() > 1 || runs.front() != std::pair{1, kLevels}) {
+  if (runs.size() > 1 || runs.front() != std::pair{1, kLevelCount}) {
     std::string missing;
-    for (int level = 1; level <= kLevels; ++level)
+    for (int level = 1; level <= kLevelCount; ++level)
       if (!LevelIsThere(level)) missing += " " + std::to_string(level);
     std::printf("levels without all their scenes yet:%s; the others are played in runs\n", missing.c_str());
   }
@@ -148,7 +151,7 @@ TEST_P(WholeGame, TheBuiltInPlayerFinishesEveryLevelInOrderAndGoesHomeFromTheFin
     ASSERT_NE(profile, nullptr) << error;
     {
       PrefStore prefs(profile->path(), app::kGameName, [](const std::string& line) { ADD_FAILURE() << line; });
-      for (int level = 2; level <= first; ++level) ASSERT_TRUE(prefs.SetInt(Lock(level), 1));
+      for (int level = 2; level <= first; ++level) ASSERT_TRUE(prefs.SetInt(LockKey(level), 1));
     }
 
     const Played run = Autoplay(profile->path(), fps);
@@ -157,12 +160,12 @@ TEST_P(WholeGame, TheBuiltInPlayerFinishesEveryLevelInOrderAndGoesHomeFromTheFin
     EXPECT_THAT(run.flow, ElementsAreArray(ExpectedFlow(first, last)));
     EXPECT_THAT(run.summary, ::testing::StartsWith(LevelList(first, last)));
     EXPECT_THAT(run.summary, HasSubstr(" game time "));
-    if (last == kLevels) {
+    if (last == kLevelCount) {
       EXPECT_THAT(run.summary, HasSubstr("reached the finale and went home to the splash"));
       EXPECT_THAT(run.flow, ::testing::Contains(Load(kFinale)));
       EXPECT_THAT(run.faults, ::testing::IsEmpty());
     } else {
-      const int next = kLevelScenes[last].front();
+      const int next = kLevels[static_cast<size_t>(last)].stations.front();
       EXPECT_THAT(run.summary, HasSubstr("level " + std::to_string(last + 1) + " goes on to build index " +
                                          std::to_string(next) + ", which has no scene content yet"));
       EXPECT_THAT(run.faults,
@@ -170,8 +173,9 @@ TEST_P(WholeGame, TheBuiltInPlayerFinishesEveryLevelInOrderAndGoesHomeFromTheFin
     }
 
     PrefStore after(profile->path(), app::kGameName, [](const std::string& line) { ADD_FAILURE() << line; });
-    for (int level = 2; level <= std::min(last + 1, kLevels); ++level) EXPECT_EQ(after.GetInt(Lock(level)), 1) << level;
-    for (int level = last + 2; level <= kLevels; ++level) EXPECT_EQ(after.Find(Lock(level)), std::nullopt) << level;
+    for (int level = 2; level <= std::min(last + 1, kLevelCount); ++level)
+      EXPECT_EQ(after.GetInt(LockKey(level)), 1) << level;
+    for (int level = last + 2; level <= kLevelCount; ++level) EXPECT_EQ(after.Find(LockKey(level)), std::nullopt) << level;
   }
 }
 

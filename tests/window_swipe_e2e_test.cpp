@@ -6,12 +6,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#ifndef HANGAR_HAS_WINDOW
-
-TEST(WindowSwipe, NotBuilt) { GTEST_SKIP() << "this build has no SDL2 window"; }
-
-#else
-
 #include <SDL.h>
 
 #include <string>
@@ -126,5 +120,3 @@ TEST_F(WindowSwipe, AReleaseAndASwipeWithinOneFrameDropsTheMouldAFrameLater) {
 
 }  // namespace
 }  // namespace hangar::app
-
-#endif

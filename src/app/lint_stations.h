@@ -9,12 +9,12 @@
 //   - every drop zone of those drag tools that are work tools must have the
 //     tool's drop hint arrow pointing into it.
 //
-// Where a hint arrow points: the scene art draws a hint arrow with its tip
-// kArrowTipReach from the arrow's position in the direction it points (below
-// it for the down arrow), and the arrow's bobbing carries the tip a further
-// kArrowBob that way. A zone is pointed into when, for one of the places the
-// tool puts its arrow, the tip stays strictly inside the zone over the whole
-// bob. An arrow over an object stands over that object's position in the
+// Where a hint arrow points: at the point kArrowTipReach from the arrow's
+// position in the direction it points (below it for the down arrow); the
+// scene art draws the tip there, or short of it where it would cover what it
+// marks. The arrow's bobbing carries that point a further kArrowBob that way.
+// A zone is pointed into when, for one of the places the tool puts its arrow,
+// the point stays strictly inside the zone over the whole bob. An arrow over an object stands over that object's position in the
 // scene file (local, used as a world position, as the tool does). A zone live
 // only at one value of the counter that also names the object under the arrow
 // counts only the place of that value. A tool whose arrow point the station

@@ -1,5 +1,6 @@
 #include "app/soak.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -14,22 +15,17 @@
 #include "session/game_classes.h"
 #include "session/temp_folder.h"
 #include "shell/app_constants.h"
+#include "shell/level_table.h"
 
 namespace hangar::app {
 namespace {
 
-constexpr int kSplash = 0, kLevelSelect = 3, kIntro = 16;
 constexpr int kHandFinger = 0;
 constexpr double kWayInSeconds = 300;   // the built-in player's time to lead into the scene
 constexpr size_t kProblemsKept = 20;
 
 // The level a build index belongs to; the shell scenes and the intro count as level 1.
-int LevelOf(int buildIndex) {
-  constexpr int kLevelOfIndex[] = {1, 1, 1, 1, 1, 2, 2, 3, 4, 5, 6, 6, 7, 7, 8, 8, 1};
-  return buildIndex >= 0 && buildIndex < static_cast<int>(std::size(kLevelOfIndex)) ? kLevelOfIndex[buildIndex] : 1;
-}
-
-std::string LockKey(int level) { return std::string(AppConstants::LevelLocks[static_cast<size_t>(level - 1)]); }
+int SoakedLevelOf(int buildIndex) { return std::max(1, LevelOf(buildIndex)); }
 
 bool IsLevelLock(const std::string& key) {
   for (std::string_view lock : AppConstants::LevelLocks)
@@ -60,7 +56,7 @@ class SceneSoaker {
     }
     {
       PrefStore prefs(profile_->path(), kGameName, [this](const std::string& line) { Problem(line); });
-      for (int level = 2; level <= LevelOf(result_.buildIndex); ++level) prefs.SetInt(LockKey(level), 1);
+      for (int level = 2; level <= SoakedLevelOf(result_.buildIndex); ++level) prefs.SetInt(LockKeyOf(level), 1);
       for (const auto& [key, value] : prefs.All())
         if (IsLevelLock(key)) locks_[key] = value;
     }
@@ -141,7 +137,7 @@ class SceneSoaker {
     if (!playedInto) return true;
     // The player would choose the highest open level, which the random input may have opened
     // since: the level of a station is chosen by hand.
-    if (index > kLevelSelect && index != kIntro && (!PlayInto(kLevelSelect) || !ChooseLevel(LevelOf(index)))) {
+    if (index > kLevelSelect && index != kIntro && (!PlayInto(kLevelSelect) || !ChooseLevel(SoakedLevelOf(index)))) {
       context_.reset();
       return false;
     }

@@ -7,14 +7,12 @@
 #include <string_view>
 
 #include "kit/draggable.h"
+#include "shell/level_table.h"
 
 namespace hangar::app::autoplay {
 namespace {
 
 constexpr int kFinger = 0;
-constexpr int kSplash = 0;
-constexpr int kFinale = 15;
-constexpr int kLevels = 8;
 
 constexpr double kLookFirst = 0.5;       // a new scene is watched this long before the first touch
 constexpr double kStillFor = 0.25;       // a thing is touched once it has stood still this long
@@ -212,7 +210,7 @@ bool Player::PlayFinale(World& world) {
 bool Player::PlayLevelSelect(World& world) {
   if (!sceneIsLevelSelect_) return false;
   const double now = world.gameTime();
-  for (int level = kLevels; level >= 1; --level) {
+  for (int level = kLevelCount; level >= 1; --level) {
     const Object* button = world.Find("lock" + std::to_string(level));
     const Object* padlock = world.Find("jindra" + std::to_string(level));
     if (!button || (padlock && Shows(world, *padlock, 0))) continue;

@@ -1,13 +1,11 @@
 #include "session/app_context.h"
 
 #include "session/game_classes.h"
+#include "shell/level_table.h"
 #include "shell/parent_settings.h"
 
 namespace hangar::app {
 namespace {
-
-// Where a player goes on from a scene that cannot be loaded.
-constexpr int kMainMenu = 2, kLevelSelect = 3;
 
 struct NumberSetting {
   std::string_view key;

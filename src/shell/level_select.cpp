@@ -3,18 +3,11 @@
 #include <string>
 
 #include "kit/buttons.h"
-#include "shell/app_constants.h"
 #include "shell/game_manager.h"
 #include "shell/mob_ads_network.h"
+#include "shell/level_table.h"
 
 namespace hangar {
-
-namespace {
-constexpr int kSplash = 0;
-constexpr int kLevels = 8;
-
-std::string_view LockKey(int level) { return AppConstants::LevelLocks[static_cast<size_t>(level - 1)]; }
-}  // namespace
 
 void levels::SetLevelOpen(int level, bool open) {
   SetButtonEnabled(world(), Numbered("lock", level), open, {.collider = true});
@@ -24,24 +17,24 @@ void levels::SetLevelOpen(int level, bool open) {
 void levels::Start() {
   if (MobAdsNetwork* ads = MobAdsNetwork::Find(*this, false)) ads->showBanner();
   // Locked levels first, then open ones, each reading its key afresh.
-  for (int level = 2; level <= kLevels; ++level)
-    if (Pref(LockKey(level)) == 0) SetLevelOpen(level, false);
-  for (int level = 2; level <= kLevels; ++level)
-    if (Pref(LockKey(level)) == 1) SetLevelOpen(level, true);
-  for (int level = 1; level <= kLevels; ++level)
-    Log("Player Pref Lock " + std::to_string(level) + "  ==  " + std::to_string(Pref(LockKey(level))));
+  for (int level = 2; level <= kLevelCount; ++level)
+    if (Pref(LockKeyOf(level)) == 0) SetLevelOpen(level, false);
+  for (int level = 2; level <= kLevelCount; ++level)
+    if (Pref(LockKeyOf(level)) == 1) SetLevelOpen(level, true);
+  for (int level = 1; level <= kLevelCount; ++level)
+    Log("Player Pref Lock " + std::to_string(level) + "  ==  " + std::to_string(Pref(LockKeyOf(level))));
   CelebrateNewlyOpened();
 }
 
 void levels::CelebrateNewlyOpened() {
   int32_t open = 0;
-  for (int level = 2; level <= kLevels; ++level)
-    if (Pref(LockKey(level)) == 1) open |= 1 << level;
+  for (int level = 2; level <= kLevelCount; ++level)
+    if (Pref(LockKeyOf(level)) == 1) open |= 1 << level;
   int32_t& seen = GameManager::Instance(world()).levelsSeenOpen;
   const int32_t news = seen < 0 ? 0 : open & ~seen;
   seen = open;
   if (news == 0) return;
-  for (int level = 2; level <= kLevels; ++level)
+  for (int level = 2; level <= kLevelCount; ++level)
     if (news & (1 << level)) PlayParticles(Numbered("sparkle", level));
   PlaySound("opensound");
 }

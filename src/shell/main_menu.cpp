@@ -3,12 +3,11 @@
 #include "kit/buttons.h"
 #include "shell/game_manager.h"
 #include "shell/mob_ads_network.h"
+#include "shell/level_table.h"
 
 namespace hangar {
 
 namespace {
-constexpr int kLoadingScene = 1;
-constexpr int kLevelSelect = 3;
 constexpr float kDialogAwayX = 10.6f;
 constexpr double kDialogSlideSeconds = 1.5;
 }  // namespace

@@ -1,12 +1,9 @@
 #include "shell/next_scene_calling.h"
 
 #include "shell/game_manager.h"
+#include "shell/level_table.h"
 
 namespace hangar {
-
-namespace {
-constexpr int kLoadingScene = 1;
-}  // namespace
 
 void NExtScenceCalling::SceneNumberCalling(int32_t temp) {
   GameManager::Instance(world()).sceneNumber = temp;

@@ -2,15 +2,13 @@
 
 #include <string>
 
-#include "shell/app_constants.h"
 #include "shell/parent_settings.h"
 #include "shell/parental_gate.h"
+#include "shell/level_table.h"
 
 namespace hangar {
 
 namespace {
-
-constexpr int kLevels = 8;
 
 void ShowFrame(Object* object, std::string_view frame) {
   if (!object || !object->sprite() || !object->sprite()->art) return;
@@ -63,8 +61,7 @@ void ParentsCorner::StartOver() {
 void ParentsCorner::ConfirmYes() {
   const int32_t value = confirming_ == Confirming::OpenAll ? 1 : 0;
   if (confirming_ != Confirming::Nothing) {
-    for (int level = 2; level <= kLevels; ++level)
-      SetPref(AppConstants::LevelLocks[static_cast<size_t>(level - 1)], value);
+    for (int level = 2; level <= kLevelCount; ++level) SetPref(LockKeyOf(level), value);
   }
   ConfirmNo();
 }

@@ -1,10 +1,8 @@
 #include "shell/splash.h"
 
-namespace hangar {
+#include "shell/level_table.h"
 
-namespace {
-constexpr int kMainMenu = 2;
-}  // namespace
+namespace hangar {
 
 void loading::Start() { After(0.3, "MaskMove"); }
 

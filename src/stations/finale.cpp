@@ -1,6 +1,7 @@
 #include "stations/finale.h"
 
 #include "kit/buttons.h"
+#include "shell/level_table.h"
 
 namespace hangar {
 
@@ -8,7 +9,6 @@ namespace {
 
 constexpr const char* kAirplane = "zandor1";
 constexpr const char* kButtons[] = {"replay", "home", "rateUs"};
-constexpr int kSplash = 0, kLevelSelect = 3;
 
 }  // namespace
 

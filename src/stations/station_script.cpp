@@ -3,49 +3,41 @@
 #include <string>
 
 #include "shell/game_manager.h"
+#include "shell/level_table.h"
 #include "shell/mob_ads_network.h"
 
 namespace hangar {
 
 namespace {
 
-constexpr int kLevelSelect = 3;
-
 constexpr std::array<StationRow, 13> kRows{{
-    {.script = "scene0", .celebration = {{"wellsound"}, "spiral3"},
-     .closing = Closing{" Next Button Comes in the Scene 0 ... Animation ", 4, {3.85f, 0.53f}, "", kLevelSelect}},
-    {.script = "scene1", .hidesBanner = true, .celebration = {{"goodsound"}, "Line2"},
-     .closing = Closing{" Next Button Comes in the Scene 1 ... Molding ", 1, {8.051f, -0.35f}, "Level2Lock",
-                        kLevelSelect}},
-    {.script = "scene2", .hidesBanner = true, .celebration = {{"nicesound"}, "Line1"},
-     .closing = Closing{" Next Button Comes in the Scene 2 ... Cutting ", 1, {3.35f, 1.09f}, "", 6}},
-    {.script = "scene3", .hidesBanner = true, .celebration = {{"wellsound"}, "Line3"},
-     .closing = Closing{" Next Button COmes in The Scene 3 .... Door  +  Windows Cutting ", 1, {3.82f, 0.53f},
-                        "Level3Lock", kLevelSelect}},
-    {.script = "scene4", .hidesBanner = true, .celebration = {{"nicesound"}, "Line5"},
-     .closing = Closing{" Next Button Comes in the Scene 4 ... Welding ", 1, {3.8f, -2.25f}, "Level4Lock",
-                        kLevelSelect}},
-    {.script = "scene5", .celebration = {{"nicesound"}, "Line2"},
-     .closing = Closing{" Next Button Comes inThe Scene 5 ... Tyre Fixing ", 1, {3.8f, -2.45f}, "Level5Lock",
-                        kLevelSelect}},
-    {.script = "scene6", .celebration = {{"goodsound"}, "Line4"},
-     .closing = Closing{" Next Button Comes in the Scene 6 .... Exteriour Design ", 1, {3.9f, -2.2f}, "Level6Lock",
-                        kLevelSelect}},
-    {.script = "scene7", .celebration = {{"wellsound"}, "spiral3"},
-     .closing = Closing{" Next Button Comes in the Scene 7 ... Paint ", 1, {3.72f, -2.135f}, "", 15},
+    {.script = "scene0", .buildIndex = kIntro, .celebration = {{"wellsound"}, "spiral3"},
+     .closing = Closing{" Next Button Comes in the Scene 0 ... Animation ", 4, {3.85f, 0.53f}}},
+    {.script = "scene1", .buildIndex = LevelAt(1).first, .hidesBanner = true, .celebration = {{"goodsound"}, "Line2"},
+     .closing = Closing{" Next Button Comes in the Scene 1 ... Molding ", 1, {8.051f, -0.35f}}},
+    {.script = "scene2", .buildIndex = LevelAt(2).first, .hidesBanner = true, .celebration = {{"nicesound"}, "Line1"},
+     .closing = Closing{" Next Button Comes in the Scene 2 ... Cutting ", 1, {3.35f, 1.09f}}},
+    {.script = "scene3", .buildIndex = LevelAt(2).second, .hidesBanner = true, .celebration = {{"wellsound"}, "Line3"},
+     .closing = Closing{" Next Button COmes in The Scene 3 .... Door  +  Windows Cutting ", 1, {3.82f, 0.53f}}},
+    {.script = "scene4", .buildIndex = LevelAt(3).first, .hidesBanner = true, .celebration = {{"nicesound"}, "Line5"},
+     .closing = Closing{" Next Button Comes in the Scene 4 ... Welding ", 1, {3.8f, -2.25f}}},
+    {.script = "scene5", .buildIndex = LevelAt(4).first, .celebration = {{"nicesound"}, "Line2"},
+     .closing = Closing{" Next Button Comes inThe Scene 5 ... Tyre Fixing ", 1, {3.8f, -2.45f}}},
+    {.script = "scene6", .buildIndex = LevelAt(5).first, .celebration = {{"goodsound"}, "Line4"},
+     .closing = Closing{" Next Button Comes in the Scene 6 .... Exteriour Design ", 1, {3.9f, -2.2f}}},
+    {.script = "scene7", .buildIndex = LevelAt(8).first, .celebration = {{"wellsound"}, "spiral3"},
+     .closing = Closing{" Next Button Comes in the Scene 7 ... Paint ", 1, {3.72f, -2.135f}},
      .carriesAirplane = true},
-    {.script = "scene8", .celebration = {{"nicesound"}, "Line1"},
-     .closing = Closing{" Next Button Comes in the Scene 8 .... Interiour Decoration ", 1, {3.5f, -2.5f}, "", 11}},
-    {.script = "scene9", .celebration = {{"nicesound"}, "Line4"},
-     .closing = Closing{" Next Button Comes in the Scene 8 .... Interiour Decoration ", 1, {3.5f, -1.48f},
-                        "Level7Lock", kLevelSelect}},
-    {.script = "scene10", .celebration = {{"wellsound"}, "Line2"},
-     .closing = Closing{" Next Button Comes in the Scene 10 ...  Engine Assebling ", 1, {3.7f, -2.2f}, "", 13},
+    {.script = "scene8", .buildIndex = LevelAt(6).first, .celebration = {{"nicesound"}, "Line1"},
+     .closing = Closing{" Next Button Comes in the Scene 8 .... Interiour Decoration ", 1, {3.5f, -2.5f}}},
+    {.script = "scene9", .buildIndex = LevelAt(6).second, .celebration = {{"nicesound"}, "Line4"},
+     .closing = Closing{" Next Button Comes in the Scene 8 .... Interiour Decoration ", 1, {3.5f, -1.48f}}},
+    {.script = "scene10", .buildIndex = LevelAt(7).first, .celebration = {{"wellsound"}, "Line2"},
+     .closing = Closing{" Next Button Comes in the Scene 10 ...  Engine Assebling ", 1, {3.7f, -2.2f}},
      .resetsBarCC = true},
-    {.script = "scene11", .celebration = {{"goodsound", "clapsound"}, "spiral3"},
-     .closing = Closing{" Next Button Comes in the Scene 11 .... Testing ", 1, {3.07f, -2.35f}, "Level8Lock",
-                        kLevelSelect}},
-    {.script = "scene12", .celebration = {{"yeee"}, "spiral3"}},
+    {.script = "scene11", .buildIndex = LevelAt(7).second, .celebration = {{"goodsound", "clapsound"}, "spiral3"},
+     .closing = Closing{" Next Button Comes in the Scene 11 .... Testing ", 1, {3.07f, -2.35f}}},
+    {.script = "scene12", .buildIndex = kFinale, .celebration = {{"yeee"}, "spiral3"}},
 }};
 
 // The parts the paint station hands over with "zandor1", in the order they go under it.
@@ -144,11 +136,12 @@ void StationScript::play() {
   const Closing* leave = closing();
   if (!leave) return;
   if (row_.resetsBarCC) GameManager::Instance(world()).BarCC = 0;
-  if (!leave->unlockKey.empty() && Pref(leave->unlockKey) == 0) SetPref(leave->unlockKey, 1);
+  const Onward onward = OnwardFrom(row_.buildIndex);
+  if (!onward.unlockKey.empty() && Pref(onward.unlockKey) == 0) SetPref(onward.unlockKey, 1);
   if (row_.carriesAirplane) {
     HandOverAirplane();
   } else {
-    LoadScene(leave->loads);
+    LoadScene(onward.loads);
   }
 }
 
@@ -172,7 +165,7 @@ void StationScript::KeepAirplaneAndLoad() {
   const Closing* chain = closing();
   if (!chain) return;
   if (Object* airplane = Find(kAirplane)) airplane->SurviveLoads();
-  LoadScene(chain->loads);
+  LoadScene(OnwardFrom(row_.buildIndex).loads);
 }
 
 HANGAR_CLASS_INFO(StationScript,

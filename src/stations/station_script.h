@@ -4,7 +4,8 @@
 //   start:     hide the banner where the row says so, then the station's own start;
 //   closing:   Step20 (log line) -> next1 after a delay (celebration, the next
 //              button flies in and pulses) -> the next button's tap -> play
-//              (unlock the next level, leave for the row's build index);
+//              (unlock the next level and leave, as the level table says for
+//              the station's build index);
 //   per frame: keep the screen in landscape-left.
 // A station adds only its own steps: it derives from StationScript with its
 // number, starts its chain in StartStation, and lists its own steps and names
@@ -35,12 +36,11 @@ struct Closing {
   std::string_view log{};       // Step20's line, exactly as written
   double next1After = 1;        // seconds from Step20 to next1
   Vec2 nextTo{};                // where "next" flies to
-  std::string_view unlockKey{}; // set to 1 by play when it reads 0; empty: none
-  int loads = 3;                // build index play leaves for
 };
 
 struct StationRow {
   std::string_view script{};            // "scene0" .. "scene12", also the object carrying it
+  int buildIndex = -1;                  // where the scene stands; play leaves as the level table says
   bool hidesBanner = false;
   Celebration celebration{};
   std::optional<Closing> closing{};     // none: the finale

@@ -16,7 +16,7 @@ struct StationDragTool {
   const WorkToolTraits* work = nullptr;      // a work tool's zones and drop hint; nullptr: a placement tool
 };
 
-// Defined next to the registration of the station classes.
+// Made from the same list that registers the station classes, in play order.
 std::span<const StationDragTool> StationDragTools();
 
 }  // namespace hangar

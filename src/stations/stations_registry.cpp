@@ -1,5 +1,9 @@
 #include "stations/stations_registry.h"
 
+#include <optional>
+#include <type_traits>
+#include <vector>
+
 #include "stations/cutting.h"
 #include "stations/cutting_tools.h"
 #include "stations/door_cutting.h"
@@ -28,62 +32,60 @@
 
 namespace hangar {
 
-// In play order of the stations.
+namespace {
+
+// One station class: how it is registered, and for a drag tool its entry in
+// the content check's list (the script that attaches it is its traits' own).
+struct StationClass {
+  void (*add)(ComponentRegistry&) = nullptr;
+  std::optional<StationDragTool> tool{};
+};
+
+template <class Script>
+StationClass ScriptClass() {
+  return {[](ComponentRegistry& registry) { registry.Add<Script>(); }};
+}
+
+template <class Tool>
+StationClass ToolClass() {
+  StationDragTool tool{&Tool::Info, Tool::Traits().script};
+  if constexpr (std::is_base_of_v<WorkTool, Tool>) tool.work = &Tool::Traits();
+  return {[](ComponentRegistry& registry) { registry.Add<Tool>(); }, tool};
+}
+
+// Every station class once, in play order of the stations.
+const std::vector<StationClass>& StationClasses() {
+  static const std::vector<StationClass> classes{
+      ScriptClass<scene0>(),
+      ScriptClass<scene1>(),  ToolClass<s1_Drag1>(),
+      ScriptClass<scene2>(),  ToolClass<s2_Drag1>(),  ToolClass<s2_Drag2>(), ToolClass<s2_Drag3>(),
+      ScriptClass<scene3>(),  ToolClass<s3_Drag2>(),  ToolClass<s3_Drag3>(),
+      ScriptClass<scene4>(),  ToolClass<s4_Drag1>(),  ToolClass<s4_Drag2>(), ToolClass<s4_Drag3>(),
+      ScriptClass<scene5>(),  ToolClass<s5_Drag1>(),
+      ScriptClass<scene6>(),  ToolClass<s6_Drag1>(),
+      ScriptClass<scene8>(),  ToolClass<s8_Drag1>(),  ToolClass<s8_Drag2>(),
+      ScriptClass<scene9>(),  ToolClass<s9_Drag1>(),
+      ScriptClass<scene10>(), ToolClass<s10_Drag1>(), ToolClass<s10_Drag2>(),
+      ScriptClass<scene11>(), ToolClass<s11_Drag1>(),
+      ScriptClass<scene7>(),  ToolClass<s7_Drag1>(),
+      ScriptClass<scene12>(),
+  };
+  return classes;
+}
+
+}  // namespace
+
 void RegisterStationClasses(ComponentRegistry& registry) {
-  registry.Add<scene0>();
-  registry.Add<scene1>();
-  registry.Add<s1_Drag1>();
-  registry.Add<scene2>();
-  registry.Add<s2_Drag1>();
-  registry.Add<s2_Drag2>();
-  registry.Add<s2_Drag3>();
-  registry.Add<scene3>();
-  registry.Add<s3_Drag2>();
-  registry.Add<s3_Drag3>();
-  registry.Add<scene4>();
-  registry.Add<s4_Drag1>();
-  registry.Add<s4_Drag2>();
-  registry.Add<s4_Drag3>();
-  registry.Add<scene5>();
-  registry.Add<s5_Drag1>();
-  registry.Add<scene6>();
-  registry.Add<s6_Drag1>();
-  registry.Add<scene8>();
-  registry.Add<s8_Drag1>();
-  registry.Add<s8_Drag2>();
-  registry.Add<scene9>();
-  registry.Add<s9_Drag1>();
-  registry.Add<scene10>();
-  registry.Add<s10_Drag1>();
-  registry.Add<s10_Drag2>();
-  registry.Add<scene11>();
-  registry.Add<s11_Drag1>();
-  registry.Add<scene7>();
-  registry.Add<s7_Drag1>();
-  registry.Add<scene12>();
+  for (const StationClass& station : StationClasses()) station.add(registry);
 }
 
 std::span<const StationDragTool> StationDragTools() {
-  static const StationDragTool tools[] = {
-      {&s1_Drag1::Info, "scene1", &s1_Drag1::Traits()},
-      {&s2_Drag1::Info, "scene2", &s2_Drag1::Traits()},
-      {&s2_Drag2::Info, "scene2", &s2_Drag2::Traits()},
-      {&s2_Drag3::Info, "scene2", &s2_Drag3::Traits()},
-      {&s3_Drag2::Info, "scene3", &s3_Drag2::Traits()},
-      {&s3_Drag3::Info, "scene3", &s3_Drag3::Traits()},
-      {&s4_Drag1::Info, "scene4"},
-      {&s4_Drag2::Info, "scene4", &s4_Drag2::Traits()},
-      {&s4_Drag3::Info, "scene4", &s4_Drag3::Traits()},
-      {&s5_Drag1::Info, "scene5"},
-      {&s6_Drag1::Info, "scene6"},
-      {&s8_Drag1::Info, "scene8"},
-      {&s8_Drag2::Info, "scene8", &s8_Drag2::Traits()},
-      {&s9_Drag1::Info, "scene9"},
-      {&s10_Drag1::Info, "scene10"},
-      {&s10_Drag2::Info, "scene10", &s10_Drag2::Traits()},
-      {&s11_Drag1::Info, "scene11"},
-      {&s7_Drag1::Info, "scene7", &s7_Drag1::Traits()},
-  };
+  static const std::vector<StationDragTool> tools = [] {
+    std::vector<StationDragTool> list;
+    for (const StationClass& station : StationClasses())
+      if (station.tool) list.push_back(*station.tool);
+    return list;
+  }();
   return tools;
 }
 

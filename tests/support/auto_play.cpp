@@ -1,11 +1,13 @@
 #include "support/auto_play.h"
 
 #include "platform/world.h"
+#include "support/game_road.h"
 
 namespace hangar {
 
 namespace {
-constexpr int kSplash = 0, kLevelSelect = 3;
+using expected::kSplash;
+using expected::kLevelSelect;
 }  // namespace
 
 void RunPlayer(World& world, app::AutoPlayer& player, double limitSeconds, const std::function<bool()>& done) {
