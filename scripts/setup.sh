@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libcli11-dev libsdl2-dev libsdl2-ttf-dev libpng-dev
-          fonts-dejavu-core xvfb xdotool imagemagick)
+          fonts-dejavu-core xvfb xdotool imagemagick
+          dpkg-dev file desktop-file-utils appstream)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,9 @@
 // its drawn body, wait for the drop hint arrow, and in one move lay its working
 // end on the place the arrow points at. Each row must go off right there, on
 // the frame of that move, in the order the station's step chain asks for it.
-// A part is held still first while the arrow bobs once: the arrow's drawn tip
+// Before it is taken, a press on any filled piece of the tool's drawing (its
+// middle) must reach the tool: a child holds a hammer by its grip as well as
+// by its head. A part is held still first while the arrow bobs once: the arrow's drawn tip
 // must stay above the drawn place it marks, so that the child sees the place;
 // a place taller than the arrow (a seat, a body panel) still shows with the
 // tip inside it.
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,29 @@ Drawn DrawnHeight(const Object& object) {
     }
   }
   return drawn;
+}
+
+// The middles of the filled pieces of an object's drawing, in the world.
+std::vector<Vec2> DrawnMiddles(const Object& object) {
+  std::vector<Vec2> middles;
+  const Sprite* sprite = object.sprite();
+  const ArtFrame* frame = sprite ? sprite->CurrentFrame() : nullptr;
+  if (!frame) return middles;
+  const Mat4 toWorld = object.WorldMatrix();
+  for (const Shape& shape : frame->shapes) {
+    if (shape.fill.a <= 0) continue;
+    Vec2 middle = shape.center;
+    if (shape.kind == Shape::Kind::Polygon) {
+      middle = {};
+      for (const Vec2 point : shape.points) middle = {middle.x + point.x, middle.y + point.y};
+      middle = {middle.x / static_cast<float>(shape.points.size()), middle.y / static_cast<float>(shape.points.size())};
+    } else if (shape.kind != Shape::Kind::Rect && shape.kind != Shape::Kind::Ellipse) {
+      continue;
+    }
+    const Vec3 at = toWorld.TransformPoint({middle.x, middle.y, 0});
+    middles.push_back({at.x, at.y});
+  }
+  return middles;
 }
 
 struct Station {
@@ -197,6 +223,17 @@ class ToolReach : public ::testing::TestWithParam<Case> {
     return Row{name, logged.empty() ? "" : logged.front()};
   }
 
+  // Every filled piece of the waiting tool's drawing takes a press for the tool.
+  void ExpectEveryDrawnPieceToReach(const Object& tool) {
+    const World& world = game_.world();
+    for (const Vec2 middle : DrawnMiddles(tool)) {
+      const std::optional<RayHit> top = world.Raycast(world.WorldToScreen({middle.x, middle.y, 0}));
+      EXPECT_TRUE(top && top->object == &tool)
+          << tool.name() << " drawn at (" << middle.x << ", " << middle.y << ") does not take the press there, "
+          << (top ? top->object->name() : std::string("nothing")) << " does";
+    }
+  }
+
   // Held still while the drop hint bobs down and back once: its lowest drawn
   // point stays above the top of the place it marks, unless the place is
   // taller than the arrow.
@@ -228,10 +265,12 @@ TEST_P(ToolReach, EveryRowGoesOffWithTheWorkingEndWhereTheDropHintPoints) {
   std::vector<Row> played;
   const double end = game_.world().gameTime() + kLimit;
   std::optional<Vec3> lastSeen;   // where the waiting tool stood a frame ago: it is taken once it has come to rest
+  std::set<std::string> checked;   // the tools whose drawing was pressed already
   while (!Closed(station.closingLine) && game_.world().gameTime() < end && !HasFailure()) {
     const Object* tool = Waiting();
     if (tool && lastSeen == tool->WorldPosition()) {
       lastSeen.reset();
+      if (checked.insert(tool->name()).second) ExpectEveryDrawnPieceToReach(*tool);
       if (std::optional<Row> row = LayOnTheDropHint(*tool)) played.push_back(*row);
       continue;
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_files.h"
 #include "app/lint.h"
 #include "platform/prefs.h"
 
@@ -42,7 +43,7 @@ struct Parsed {
   bool headless = false, online = false, offline = false, autoplay = false, trace = false;
   bool fullScreen = false, mute = false;
   std::vector<int> scenes;
-  std::string profile, content = HANGAR_CONTENT_DIR, script, screenshot;
+  std::string profile, content = OwnGameFiles().content.string(), script, screenshot;
   uint32_t seed = 1;
   double seconds = 0, at = 0;
   int fps = 60;
@@ -238,17 +239,17 @@ Command ParseCommandLine(int argc, const char* const argv[], std::ostream& out, 
   PrefsParsed prefsParsed;
   CLI::App* prefs = app.add_subcommand("prefs", "read and write the preference store");
   AddPrefsCommands(*prefs, prefsParsed);
-  std::string lintContent = HANGAR_CONTENT_DIR;
+  std::string lintContent = parsed.content;
   CLI::App* lint = app.add_subcommand("lint", "check every content file");
   lint->add_option("--content", lintContent, "content folder (default: the built-in one)")->type_name("DIR")->check(kPath);
-  std::string soundsContent = HANGAR_CONTENT_DIR, soundsFolder;
+  std::string soundsContent = parsed.content, soundsFolder;
   CLI::App* soundsApp = app.add_subcommand("sounds", "write every sound of the game as a WAV file");
   soundsApp->add_option("--content", soundsContent, "content folder (default: the built-in one)")
       ->type_name("DIR")
       ->check(kPath);
   soundsApp->add_option("DIR", soundsFolder, "the folder for the WAV files")->required()->check(kPath);
   SoakOptions soak;
-  soak.contentDir = HANGAR_CONTENT_DIR;
+  soak.contentDir = parsed.content;
   CLI::App* soakCommand = app.add_subcommand("soak", "random input on every scene, then the built-in player");
   AddSoakOptions(*soakCommand, soak);
   app.footer(kFooter);   // after the subcommands, which would copy it

@@ -7,26 +7,25 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/cli.h"
+#include "app/game_files.h"
 
 namespace {
 
 #ifdef HANGAR_WINDOW_PROGRAM
-// Replaces this process with the window program, found beside this one (never
-// through PATH or the working folder), with the same arguments.
+// Replaces this process with the window program, found from this one's own place
+// (beside it in the build tree, in the installed program folder; never through
+// PATH or the working folder), with the same arguments.
 int RunWindowProgram(int argc, char** argv) {
-  std::error_code fault;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", fault);
-  if (fault) {
-    std::cerr << "hangar: cannot find this program's folder: " << fault.message() << '\n';
+  const std::string window = hangar::app::OwnGameFiles().windowProgram.string();
+  if (window.empty()) {
+    std::cerr << "hangar: cannot find this program's folder (/proc/self/exe)\n";
     return 2;
   }
-  const std::string window = (self.parent_path() / HANGAR_WINDOW_PROGRAM).string();
   std::vector<char*> arguments{const_cast<char*>(window.c_str())};
   for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
   arguments.push_back(nullptr);

@@ -7,13 +7,15 @@
 #include <system_error>
 #include <vector>
 
+#include "session/game_name.h"
+
 namespace hangar::app {
 
 std::unique_ptr<TemporaryFolder> TemporaryFolder::Create(std::string& error) {
   std::error_code failure;
   std::filesystem::path base = std::filesystem::temp_directory_path(failure);
   if (failure) base = "/tmp";
-  const std::string pattern = (base / "little-hangar-XXXXXX").string();
+  const std::string pattern = (base / (std::string(kGameName) + "-XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (!mkdtemp(name.data())) {

@@ -32,6 +32,13 @@ void ParentalGate::SetMenuWaiting(World& world, bool waiting) {
   if (mainmenu* menu = Menu(world)) menu->check = !waiting;
 }
 
+// Closing after the updates leaves the gate open for everything else that looks at
+// this frame's back key: the menu behind it sees it waiting and stays as it is.
+void ParentalGate::Update() {
+  const Object* gate = FindQuiet("gate");
+  if (gate && gate->activeSelf() && world().BackKeyReleased()) After(0, "CloseGate");
+}
+
 void ParentalGate::Ask(int32_t purpose) {
   if (mainmenu* menu = Menu(world()); menu && !menu->check) return;   // the exit dialog or the privacy panel is open
   purpose_ = purpose;

@@ -9,7 +9,8 @@
 // every tap meant for the scene behind), "question" (its sum, drawn here),
 // "answer" (the digits typed), "key0" .. "key9" (bound to `Digit` with the
 // digit, 10 for 0) and "gateClose". In the main menu the menu's back key waits
-// while the gate is open (its `check` is off), as for the privacy panel.
+// while the gate is open (its `check` is off), as for the privacy panel; the
+// back key closes the gate as "gateClose" does.
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,9 @@ class ParentalGate : public Script {
   std::string cornerStep;
   ObjectRef rateTarget;
   std::string rateStep;
+
+  // The back key while the gate is open: `CloseGate` once this frame's updates are done.
+  void Update() override;
 
   void Ask(int32_t purpose);
   void Digit(int32_t key);

@@ -19,6 +19,14 @@ void ShowFrame(Object* object, std::string_view frame) {
 
 void ParentsCorner::Start() { ShowToggles(); }
 
+// As the gate's (shell/parental_gate.cpp): the step runs once this frame's updates are done.
+void ParentsCorner::Update() {
+  const Object* corner = FindQuiet("corner");
+  if (!corner || !corner->activeSelf() || !world().BackKeyReleased()) return;
+  const Object* confirm = FindQuiet("confirm");
+  After(0, confirm && confirm->activeSelf() ? "ConfirmNo" : "CloseCorner");
+}
+
 // ---------------------------------------------------------------- the corner
 
 void ParentsCorner::Open() {

@@ -8,7 +8,8 @@
 // catches every tap meant for the menu), "musicToggle", "soundsToggle",
 // "fullToggle" (art frames "on" and "off"), "confirm" (inactive until asked)
 // with "confirmText" (frames "open" and "reset"), and the buttons bound to the
-// steps below.
+// steps below. The back key answers "no" to an open confirmation, or else
+// closes the open corner, as its close button does.
 #include "platform/script.h"
 
 namespace hangar {
@@ -17,6 +18,7 @@ class ParentsCorner : public Script {
   HANGAR_CLASS(ParentsCorner)
  public:
   void Start() override;
+  void Update() override;
 
   void Open();
   void Music();

@@ -54,7 +54,14 @@ class Window final : public FrontEndOutput {
   // False once the player closes the window.
   bool HandleEvents();
   float PixelScale() const;
+  // Full screen that holds with or without a window manager: the window is first
+  // moved and sized to cover its display itself (without a window manager nothing
+  // else would change its size, while SDL takes it for the display's), then marked
+  // full screen; back in a window it gets its old place and size again.
   void SetFullScreen(bool on);
+  void CoverDisplay();
+  // Full screen on the display the window is on now, at that display's size.
+  void RefitFullScreen();
 
   const WindowOptions& options_;
   AppContext& context_;
@@ -72,6 +79,7 @@ class Window final : public FrontEndOutput {
   bool cursorShown_ = true;
   bool fullScreen_ = false;
   bool fullScreenKey_ = false;   // the parents' full-screen choice when last looked at
+  SDL_Rect windowed_{};          // the window's place and size before full screen
   FrameStep step_{context_, *this};
 };
 
@@ -90,11 +98,8 @@ bool Window::Open() {
     return false;
   }
   const SDL_Point size = FirstWindowSize();
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  fullScreenKey_ = context_.parentChoices().fullScreen;
-  fullScreen_ = options_.fullScreen || fullScreenKey_;
-  if (fullScreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Little Hangar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+  window_ = SDL_CreateWindow("Little Hangar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     std::cerr << "hangar: no window: " << SDL_GetError() << '\n';
     return false;
@@ -118,6 +123,9 @@ bool Window::Open() {
   vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
   SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
   view_ = std::make_unique<GameView>(renderer_);
+  // Opened as a window and then made full screen, the one way that works without a window manager.
+  fullScreenKey_ = context_.parentChoices().fullScreen;
+  SetFullScreen(options_.fullScreen || fullScreenKey_);
   return true;
 }
 
@@ -153,7 +161,31 @@ float Window::PixelScale() const {
 void Window::SetFullScreen(bool on) {
   if (on == fullScreen_) return;
   fullScreen_ = on;
-  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    CoverDisplay();
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+  SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+}
+
+void Window::CoverDisplay() {
+  SDL_Rect display;
+  const int index = SDL_GetWindowDisplayIndex(window_);
+  if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) return;
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+}
+
+void Window::RefitFullScreen() {
+  if (!fullScreen_) return;
+  SDL_SetWindowFullscreen(window_, 0);
+  CoverDisplay();
+  SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void Window::Heard(const World& world, const SoundEvent& event) {
@@ -185,6 +217,9 @@ bool Window::HandleEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) return false;
+    if ((event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) ||
+        event.type == SDL_DISPLAYEVENT)
+      RefitFullScreen();
     if (event.type == SDL_KEYUP &&
         (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
       context_.world().device().backKeyReleased = true;

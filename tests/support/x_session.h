@@ -1,0 +1,123 @@
+#pragma once
+// The game's real window on a private X server with no window manager (Xvfb),
+// driven by xdotool as a player would: the window's trace (HANGAR_TRACE_FILE)
+// says what the game did, and `import` takes pictures of the whole screen.
+//
+//   XSession x(folder, 1280, 720);
+//   ASSERT_TRUE(x.ok()) << x.error();
+//   ASSERT_TRUE(x.StartGame(3)) << x.error();
+//   x.Key("F11");
+//   EXPECT_TRUE(x.WaitFor(" pref ParentFullScreen 1"));
+//   x.Tap(x.ScreenPoint({-5.1f, 1.1f}));
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace hangar::app {
+
+// A child process with the test's environment plus `extra` ("NAME=value"), its
+// standard output and error in `<output>.out` and `<output>.err`; killed (by
+// its own id) if it is still running when this goes.
+class ChildProcess {
+ public:
+  ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& extra,
+               const std::filesystem::path& output);
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess();
+
+  bool started() const { return pid_ > 0; }
+  // The exit code once it has ended within `seconds`.
+  std::optional<int> Wait(double seconds);
+
+ private:
+  pid_t pid_ = 0;
+  std::optional<int> exitCode_;
+};
+
+// True when `program` is an executable file in a folder of PATH.
+bool OnPath(const std::string& program);
+
+class XSession {
+ public:
+  // Seconds anything may take on a slow machine, or one shared with a build.
+  static constexpr double kPatience = 60;
+
+  // The programs it needs: Xvfb, xdotool and ImageMagick's import.
+  static bool Available();
+
+  // Starts Xvfb with one screen of this size, on a display number of its own
+  // choosing; `folder` takes the trace, the pictures and the programs' output.
+  XSession(std::filesystem::path folder, int width, int height);
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+  ~XSession();
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+  const std::string& display() const { return display_; }
+
+  // Runs an X client to its end; its standard output (empty, with error() set, when it failed).
+  std::string X(const std::vector<std::string>& args);
+
+  // Starts `hangar` at build index `scene` with a profile of its own, silent,
+  // and waits for its window; false (with error()) when none came.
+  bool StartGame(int scene);
+  const std::filesystem::path& profile() const { return profile_; }
+  // The game's exit code once it has ended within `seconds`.
+  std::optional<int> GameExit(double seconds) { return game_ ? game_->Wait(seconds) : std::nullopt; }
+
+  struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Geometry&) const = default;
+  };
+  Geometry WindowGeometry();
+  // Until the window has this geometry; false when it has not within kPatience.
+  bool WaitForGeometry(const Geometry& wanted);
+
+  // The screen point of a world point, by the world's own camera math at the
+  // window's size and place now (scenes whose camera stays at its start).
+  std::pair<int, int> ScreenPoint(Vec2 world);
+  // The pointer moved there, then pressed and released.
+  void Tap(std::pair<int, int> at);
+  void Key(const std::string& name);
+
+  std::vector<std::string> Trace() const;
+  // How many lines of the trace hold `text`.
+  size_t Count(const std::string& text) const;
+  // The game time of the trace's last line (0 before any).
+  double LastGameTime() const;
+  // Polls the trace until `done` holds; false when kPatience passed first or the game ended.
+  bool WaitFor(const std::function<bool()>& done);
+  bool WaitFor(const std::string& text) {
+    return WaitFor([&] { return Count(text) > 0; });
+  }
+  // Does `act` again and again until `done` holds (for input the game may not take at once).
+  bool Until(const std::function<bool()>& done, const std::function<void()>& act);
+  bool Until(const std::string& text, const std::function<void()>& act) {
+    return Until([&] { return Count(text) > 0; }, act);
+  }
+  // A PNG picture of the whole screen, `<folder>/<name>.png`; empty when import failed.
+  std::filesystem::path Picture(const std::string& name);
+  // What the trace and the game's standard error hold, for a failure's message.
+  std::string Report() const;
+
+ private:
+  std::filesystem::path folder_;
+  std::string error_;
+  std::string display_;
+  pid_t server_ = 0;
+  std::unique_ptr<ChildProcess> game_;
+  std::string windowId_;
+  std::filesystem::path profile_;
+};
+
+}  // namespace hangar::app
