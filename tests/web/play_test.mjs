@@ -127,6 +127,11 @@ class Game {
     await this.page.waitForFunction(() => typeof Module !== "undefined" && Module.calledRun, { timeout: 60000 });
   }
 
+  // Milliseconds from the page's navigation to the next frame after the game started: its first frame, to a frame or so.
+  firstFrame() {
+    return this.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done(Math.round(performance.now())))));
+  }
+
   uncaughtErrors() {
     return this.messages.filter((m) => m.startsWith("page error: "));
   }
@@ -329,6 +334,7 @@ function downloadSize(folder) {
 async function firstVisit(browser, server) {
   const game = new Game(await browser.newPage());
   await game.open(server.url);
+  const firstFrame = await game.firstFrame();
   await game.untilScene(2);
   await game.until("the ad service's retries in the trace", async () =>
     (await game.trace()).some((line) => line.includes("HandleInterstitialFailedToLoad event received with message: ")));
@@ -336,7 +342,7 @@ async function firstVisit(browser, server) {
     fail("the trace the page keeps has no load of the main menu");
   if (game.messages.length) fail("a normal load wrote to the console:\n  " + game.messages.join("\n  "));
   if (server.requests.includes("/favicon.ico")) fail("the browser had to look for a favicon.ico");
-  console.log("web test: a first visit keeps the console quiet; the trace stays in the page");
+  console.log(`web test: a first visit keeps the console quiet; the trace stays in the page; first frame at ${firstFrame} ms`);
 
   const manifest = await game.page.evaluate(async () => {
     const link = document.querySelector("link[rel=manifest]");
@@ -604,6 +610,7 @@ try {
   await server.cut();
   const game = new Game(await browser.newPage());
   await game.open(traced);
+  const offlineFirstFrame = await game.firstFrame();
   // 16:9 in the middle of the page, whatever its size and orientation.
   for (const viewport of [{ width: 600, height: 900 }, { width: 1280, height: 800 }]) {
     await game.page.setViewport({ ...viewport, hasTouch: true });
@@ -624,7 +631,8 @@ try {
   const audio = await game.page.evaluate(() => Module.audioContext?.state);
   if (audio !== "running") fail(`the first tap did not start the sound (the audio context is ${audio})`);
   await game.untilLine("Player Pref Lock 1  == ");
-  console.log("web test: with the network cut, the page plays from its offline copy; the level select shows");
+  console.log("web test: with the network cut, the page plays from its offline copy (first frame at " +
+              `${offlineFirstFrame} ms); the level select shows`);
   await game.tap("lock1");
   await game.untilScene(4);
   await playMolding(game);
