@@ -5,10 +5,10 @@
 // the frame of that move, in the order the station's step chain asks for it.
 // Before it is taken, a press on any filled piece of the tool's drawing (its
 // middle) must reach the tool: a child holds a hammer by its grip as well as
-// by its head. A part is held still first while the arrow bobs once: the arrow's drawn tip
-// must stay above the drawn place it marks, so that the child sees the place;
-// a place taller than the arrow (a seat, a body panel) still shows with the
-// tip inside it.
+// by its head. A part is held still first while the arrow bobs once: the
+// arrow's drawn tip must stay above the drawn place it marks, so that the
+// child sees the place; a place taller than the arrow (a seat, a body panel)
+// still shows with the tip inside it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

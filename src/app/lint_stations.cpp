@@ -21,6 +21,12 @@ bool HostsScript(const SceneContent& scene, std::string_view script) {
   return false;
 }
 
+bool Carries(const ObjectContent& object, const ClassInfo& component) {
+  for (const ComponentContent& c : object.components)
+    if (c.info == &component) return true;
+  return false;
+}
+
 void CheckNames(const SceneContent& scene, const std::string& object, const std::string& who,
                 const std::vector<NameUse>& uses, std::vector<std::string>& faults) {
   for (const NameUse& use : uses)
@@ -29,10 +35,28 @@ void CheckNames(const SceneContent& scene, const std::string& object, const std:
       if (found < 0) {
         faults.push_back(ContentError{scene.path, object, "", who + " uses \"" + name + "\", which the scene lacks"}
                              .ToString());
-      } else if (auto fault = PartsFault(who, name, use.needs, scene.objects[static_cast<size_t>(found)].parts())) {
-        faults.push_back(ContentError{scene.path, object, "", *fault}.ToString());
+      } else {
+        const ObjectContent& used = scene.objects[static_cast<size_t>(found)];
+        if (auto fault = PartsFault(who, name, use.needs, used.parts()))
+          faults.push_back(ContentError{scene.path, object, "", *fault}.ToString());
+        if (use.component && !Carries(used, use.component()))
+          faults.push_back(ContentError{scene.path, object, "",
+                                        who + ": object \"" + name + "\" has no " + std::string(use.component().name)}
+                               .ToString());
       }
     }
+}
+
+// The objects that the component's Object fields name, with the parts the class needs on them.
+void CheckFieldObjects(const SceneContent& scene, const ObjectContent& object, const ComponentContent& component,
+                       std::vector<std::string>& faults) {
+  for (const FieldContent& field : component.fields) {
+    if (field.objectIndex < 0 || field.entry->needs.empty()) continue;
+    const ObjectContent& named = scene.objects[static_cast<size_t>(field.objectIndex)];
+    if (auto fault = PartsFault(std::string(component.info->name) + " " + std::string(field.entry->name), named.name,
+                                field.entry->needs, named.parts()))
+      faults.push_back(ContentError{scene.path, object.name, "", *fault}.ToString());
+  }
 }
 
 // What the world checks when it starts the component: the parts its class needs on its own
@@ -116,6 +140,7 @@ std::vector<std::string> LintStationScenes(const ContentLibrary& library, std::s
     for (const ObjectContent& object : scene.objects)
       for (const ComponentContent& component : object.components) {
         CheckNeeds(scene, object, *component.info, faults);
+        CheckFieldObjects(scene, object, component, faults);
         CheckNames(scene, object.name, std::string(component.info->name), component.info->AllUses(), faults);
       }
     for (const StationDragTool& tool : tools) {

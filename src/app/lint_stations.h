@@ -1,11 +1,13 @@
 #pragma once
 // The station checks of `hangar lint`, per scene:
 //   - the parts that a component's class needs on its own object and in its
-//     scene (what the world checks when it starts the component);
+//     scene (what the world checks when it starts the component), and those
+//     it needs on the objects its Object fields name (a button's sounds);
 //   - every scene-object name that a component of the scene relies on (its
 //     class's uses), and every name used by the drag tools that the scene's
 //     station scripts attach at run time, must be held by the scene, with the
-//     parts the use needs (a sprite to show or hide, an audio source to play);
+//     parts the use needs (a sprite to show or hide, an audio source to play)
+//     and the component it needs (the tap button of a button it switches);
 //   - every drop zone of those drag tools that are work tools must have the
 //     tool's drop hint arrow pointing into it.
 //

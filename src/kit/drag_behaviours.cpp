@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kit/rect.h"
+#include "kit/uses.h"
 
 namespace hangar {
 
@@ -57,7 +58,7 @@ void RotateAxix::OnPointerDrag(const PointerEvent& event) {
 }
 
 HANGAR_CLASS_INFO(Drag, .steps = {}, .fields = {HANGAR_FIELD(Drag, screenPoint)}, .uses = {});
-HANGAR_CLASS_INFO(DragMixIngredients, .steps = {}, .fields = {}, .uses = {{.name = "Arrow", .needs = Part::Sprite}},
+HANGAR_CLASS_INFO(DragMixIngredients, .steps = {}, .fields = {}, .uses = {uses::Sprite("Arrow")},
                   .base = &Drag::Info);
 HANGAR_CLASS_INFO(RotateAxix);
 

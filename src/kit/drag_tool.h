@@ -12,6 +12,7 @@
 
 #include "kit/arrow_effects.h"
 #include "kit/draggable.h"
+#include "kit/uses.h"
 
 namespace hangar {
 
@@ -75,4 +76,4 @@ class DragTool : public Draggable {
 // traits rely on, and a sprite and a box collider to drag it by on its own object.
 #define HANGAR_DRAG_TOOL_INFO(Class, traits)                                                  \
   HANGAR_CLASS_INFO(Class, .steps = {}, .fields = {}, .uses = (traits).Uses(), .base = nullptr, \
-                    .needs = ::hangar::Part::Sprite | ::hangar::Part::Collider)
+                    .needs = ::hangar::kDraggedNeeds)

@@ -1,5 +1,7 @@
 #include "kit/placement_tool.h"
 
+#include "kit/uses.h"
+
 namespace hangar {
 
 namespace {
@@ -9,16 +11,13 @@ constexpr float kMarkerHintAlpha = 0.3f;
 }  // namespace
 
 std::vector<NameUse> PlacementToolTraits::Uses() const {
-  std::vector<NameUse> uses{{parts.prefix, parts.first, parts.last},
-                            {.name = "click", .needs = Part::Audio},
-                            {.name = "Arrow", .needs = Part::Sprite},
-                            {script}};
-  for (int k = parts.first; k <= parts.last; ++k)
-    uses.push_back({.name = Numbered(parts.prefix, k) + "a", .needs = Part::Sprite});
-  if (!tool_arrow.empty()) uses.push_back({.name = tool_arrow, .needs = Part::Sprite});
+  std::vector<NameUse> uses{uses::Dragged(parts.prefix, parts.first, parts.last), uses::Sound("click"),
+                            uses::Sprite("Arrow"), uses::Object(script)};
+  for (int k = parts.first; k <= parts.last; ++k) uses.push_back(uses::Sprite(Numbered(parts.prefix, k) + "a"));
+  if (!tool_arrow.empty()) uses.push_back(uses::Sprite(tool_arrow));
   for (const Greeting& g : greetings) {
-    uses.push_back({.name = g.sound, .needs = Part::Audio});
-    uses.push_back({.name = g.particles, .needs = Part::Particles});
+    uses.push_back(uses::Sound(g.sound));
+    uses.push_back(uses::Particles(g.particles));
   }
   return uses;
 }

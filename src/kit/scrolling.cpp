@@ -1,5 +1,7 @@
 #include "kit/scrolling.h"
 
+#include "kit/uses.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -65,7 +67,8 @@ void bgScrollling::OnDisable() {
 
 HANGAR_CLASS_INFO(ScrollScript, .steps = {}, .fields = {HANGAR_FIELD(ScrollScript, speed), HANGAR_FIELD(ScrollScript, direction)},
                   .uses = {});
-HANGAR_CLASS_INFO(bgScrollling, .steps = {}, .fields = {HANGAR_FIELD(bgScrollling, speed)}, .uses = {{.name = "collision", .needs = Part::Particles}},
+HANGAR_CLASS_INFO(bgScrollling, .steps = {}, .fields = {HANGAR_FIELD(bgScrollling, speed)},
+                  .uses = {uses::Particles("collision")},
                   .needs = Part::Sprite);
 
 }  // namespace hangar

@@ -1,5 +1,7 @@
 #include "kit/work_tool.h"
 
+#include "kit/uses.h"
+
 namespace hangar {
 
 namespace {
@@ -12,10 +14,11 @@ std::optional<int> Match(const NameTest& test, const std::string& name) {
   return std::nullopt;
 }
 
+// The objects the tool acts on, which carry it.
 NameUse UseOf(const NameTest& test) {
-  if (const auto* fixed = std::get_if<NameIs>(&test)) return {fixed->name};
+  if (const auto* fixed = std::get_if<NameIs>(&test)) return uses::Dragged(fixed->name);
   const auto& range = std::get<NameRange>(test);
-  return {range.prefix, range.first, range.last};
+  return uses::Dragged(range.prefix, range.first, range.last);
 }
 
 }  // namespace
@@ -34,14 +37,12 @@ std::optional<Vec2> DropArrowPoint(const DropArrow& arrow, int counterValue, con
 }
 
 std::vector<NameUse> WorkToolTraits::Uses() const {
-  std::vector<NameUse> uses{UseOf(acts_on),
-                            {.name = "click", .needs = Part::Audio},
-                            {.name = std::string(ArrowObjectName(press_arrow)), .needs = Part::Sprite},
-                            {script}};
-  if (!tool_arrow.empty()) uses.push_back({.name = tool_arrow, .needs = Part::Sprite});
-  if (const auto* over = std::get_if<ArrowOver>(&drop_arrow)) uses.push_back({over->name});
+  std::vector<NameUse> uses{UseOf(acts_on), uses::Sound("click"),
+                            uses::Sprite(std::string(ArrowObjectName(press_arrow))), uses::Object(script)};
+  if (!tool_arrow.empty()) uses.push_back(uses::Sprite(tool_arrow));
+  if (const auto* over = std::get_if<ArrowOver>(&drop_arrow)) uses.push_back(uses::Object(over->name));
   if (const auto* counted = std::get_if<ArrowOverCounted>(&drop_arrow))
-    uses.push_back({counted->prefix, counted->first, counted->last});
+    uses.push_back(uses::Object(counted->prefix, counted->first, counted->last));
   uses.insert(uses.end(), extra_uses.begin(), extra_uses.end());
   return uses;
 }

@@ -13,6 +13,12 @@ std::vector<std::string> NameUse::Expand() const {
   return names;
 }
 
+NameUse NameUse::With(PartSet more) const {
+  NameUse use = *this;
+  use.needs = use.needs | more;
+  return use;
+}
+
 const StepEntry* ClassInfo::FindStep(std::string_view step) const {
   for (const ClassInfo* c = this; c; c = c->parts.base ? &c->parts.base() : nullptr)
     for (const StepEntry& e : c->parts.steps)

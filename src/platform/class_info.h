@@ -48,17 +48,22 @@ struct FieldEntry {
   std::string_view name;
   FieldType type = FieldType::Int;
   void (*set)(Component&, const FieldValue&) = nullptr;
+  PartSet needs = {};                     // an Object field: the parts the class needs on the object it names
 };
 
 // A scene-object name a class uses: a fixed name, or a prefix followed by each
-// number first..last ("balti" 1..6 gives "balti1" .. "balti6"), and the parts the
+// number first..last ("balti" 1..6 gives "balti1" .. "balti6"), with the parts the
 // class needs on it (a sprite for an object it shows or hides, an audio source for
-// a sound it plays).
+// a sound it plays) and the component it needs there (the tap button of a button
+// it switches on and off). The kit's uses.h makes them by kind of use.
 struct NameUse {
   std::string name;
   int first = 0, last = -1;               // last < first: a fixed name
   PartSet needs = {};
+  const struct ClassInfo& (*component)() = nullptr;
   std::vector<std::string> Expand() const;
+  // The same use, needing `more` parts as well.
+  NameUse With(PartSet more) const;
 };
 
 struct ClassInfoParts {
@@ -115,13 +120,13 @@ StepEntry MakeStep(std::string_view name) {
 }
 
 template <auto Member>
-FieldEntry MakeField(std::string_view name) {
+FieldEntry MakeField(std::string_view name, PartSet needs = {}) {
   using Traits = detail::FieldTraits<decltype(Member)>;
   using Class = typename Traits::Class;
   using Type = typename Traits::Type;
   return {name, detail::FieldTypeOf<Type>(), [](Component& c, const FieldValue& v) {
             static_cast<Class&>(c).*Member = std::get<Type>(v);
-          }};
+          }, needs};
 }
 
 template <class T>
@@ -146,3 +151,5 @@ std::unique_ptr<Component> CreateComponent() {
 
 #define HANGAR_STEP(Class, member) ::hangar::MakeStep<&Class::member>(#member)
 #define HANGAR_FIELD(Class, member) ::hangar::MakeField<&Class::member>(#member)
+// An Object field whose object must carry `needs` ("a sound": Part::Audio).
+#define HANGAR_OBJECT_FIELD(Class, member, needs) ::hangar::MakeField<&Class::member>(#member, needs)

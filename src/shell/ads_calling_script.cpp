@@ -72,8 +72,8 @@ HANGAR_CLASS_INFO(AdsCallingScript,
                             HANGAR_STEP(AdsCallingScript, RewardSuccessfull),
                             HANGAR_STEP(AdsCallingScript, RewardFailed)},
                   .fields = {HANGAR_FIELD(AdsCallingScript, success), HANGAR_FIELD(AdsCallingScript, fails),
-                             HANGAR_FIELD(AdsCallingScript, successCount),
-                             HANGAR_FIELD(AdsCallingScript, failCOunt)},
+                             HANGAR_OBJECT_FIELD(AdsCallingScript, successCount, Part::Sprite),
+                             HANGAR_OBJECT_FIELD(AdsCallingScript, failCOunt, Part::Sprite)},
                   .uses = {});
 
 }  // namespace hangar

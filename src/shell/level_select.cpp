@@ -3,9 +3,10 @@
 #include <string>
 
 #include "kit/buttons.h"
+#include "kit/uses.h"
 #include "shell/game_manager.h"
-#include "shell/mob_ads_network.h"
 #include "shell/level_table.h"
+#include "shell/mob_ads_network.h"
 
 namespace hangar {
 
@@ -47,9 +48,7 @@ void levels::Update() {
 void levels::HomeCalling() { LoadScene(kSplash); }
 
 HANGAR_CLASS_INFO(levels, .steps = {HANGAR_STEP(levels, HomeCalling)}, .fields = {},
-                  .uses = {{.name = "lock", .first = 2, .last = 8},
-                           {.name = "jindra", .first = 2, .last = 8, .needs = Part::Sprite},
-                           {.name = "sparkle", .first = 2, .last = 8, .needs = Part::Particles},
-                           {.name = "opensound", .needs = Part::Audio}});
+                  .uses = {uses::Button("lock", 2, 8), uses::Sprite("jindra", 2, 8), uses::Particles("sparkle", 2, 8),
+                           uses::Sound("opensound")});
 
 }  // namespace hangar

@@ -1,5 +1,6 @@
 #include "shell/loading_scene.h"
 
+#include "kit/uses.h"
 #include "shell/game_manager.h"
 #include "shell/mob_ads_network.h"
 
@@ -44,6 +45,6 @@ HANGAR_CLASS_INFO(LoadingScene,
                             HANGAR_STEP(LoadingScene, ComplateLoading),
                             HANGAR_STEP(LoadingScene, LoadChosenScene)},
                   .fields = {},
-                  .uses = {{.name = "fillBar", .needs = Part::Sprite}, {.name = "loading"}, {.name = "loadingAd"}});
+                  .uses = {uses::Sprite("fillBar"), uses::Object("loading"), uses::Object("loadingAd")});
 
 }  // namespace hangar

@@ -1,9 +1,10 @@
 #include "shell/main_menu.h"
 
 #include "kit/buttons.h"
+#include "kit/uses.h"
 #include "shell/game_manager.h"
-#include "shell/mob_ads_network.h"
 #include "shell/level_table.h"
+#include "shell/mob_ads_network.h"
 
 namespace hangar {
 
@@ -126,7 +127,8 @@ HANGAR_CLASS_INFO(mainmenu,
                             HANGAR_STEP(mainmenu, yes), HANGAR_STEP(mainmenu, no)},
                   .fields = {HANGAR_FIELD(mainmenu, Policy), HANGAR_FIELD(mainmenu, CloseBtns),
                              HANGAR_FIELD(mainmenu, storeAddress)},
-                  .uses = {{.name = "man"}, {.name = "text"}, {.name = "play"}, {.name = "rate"},
-                           {.name = "bgsound"}, {.name = "click"}, {.name = "pop"}, {.name = "PrivacyPolicies"}});
+                  .uses = {uses::Object("man"), uses::Object("text"), uses::Button("play"), uses::Button("rate"),
+                           uses::Sound("bgsound"), uses::Sound("click"), uses::Object("pop"),
+                           uses::Button("PrivacyPolicies")});
 
 }  // namespace hangar

@@ -1,5 +1,7 @@
 #include "shell/padlock_effect.h"
 
+#include "kit/uses.h"
+
 namespace hangar {
 
 namespace {
@@ -24,6 +26,6 @@ void PadlockEffect::OnPointerDown(const PointerEvent&) {
   PlaySound("locked");
 }
 
-HANGAR_CLASS_INFO(PadlockEffect, .fields = {HANGAR_FIELD(PadlockEffect, shade)}, .uses = {{.name = "locked"}});
+HANGAR_CLASS_INFO(PadlockEffect, .fields = {HANGAR_FIELD(PadlockEffect, shade)}, .uses = {uses::Sound("locked")});
 
 }  // namespace hangar

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "kit/uses.h"
 #include "platform/art.h"
 #include "shell/main_menu.h"
 
@@ -96,7 +97,7 @@ HANGAR_CLASS_INFO(ParentalGate,
                             HANGAR_STEP(ParentalGate, CloseGate)},
                   .fields = {HANGAR_FIELD(ParentalGate, cornerTarget), HANGAR_FIELD(ParentalGate, cornerStep),
                              HANGAR_FIELD(ParentalGate, rateTarget), HANGAR_FIELD(ParentalGate, rateStep)},
-                  .uses = {{.name = "gate"}, {.name = "question"}, {.name = "answer"},
-                           {.name = "key", .first = 0, .last = 9}, {.name = "gateClose"}});
+                  .uses = {uses::Object("gate"), uses::Object("question"), uses::Object("answer"),
+                           uses::Object("key", 0, 9), uses::Object("gateClose")});
 
 }  // namespace hangar

@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "kit/uses.h"
+#include "shell/level_table.h"
 #include "shell/parent_settings.h"
 #include "shell/parental_gate.h"
-#include "shell/level_table.h"
 
 namespace hangar {
 
@@ -92,7 +93,7 @@ HANGAR_CLASS_INFO(ParentsCorner,
                             HANGAR_STEP(ParentsCorner, ConfirmYes), HANGAR_STEP(ParentsCorner, ConfirmNo),
                             HANGAR_STEP(ParentsCorner, CloseCorner)},
                   .fields = {},
-                  .uses = {{.name = "corner"}, {.name = "musicToggle"}, {.name = "soundsToggle"},
-                           {.name = "fullToggle"}, {.name = "confirm"}, {.name = "confirmText"}});
+                  .uses = {uses::Object("corner"), uses::Object("musicToggle"), uses::Object("soundsToggle"),
+                           uses::Object("fullToggle"), uses::Object("confirm"), uses::Object("confirmText")});
 
 }  // namespace hangar

@@ -1,5 +1,6 @@
 #include "shell/splash.h"
 
+#include "kit/uses.h"
 #include "shell/level_table.h"
 
 namespace hangar {
@@ -22,6 +23,6 @@ void loading::Next1() {
 HANGAR_CLASS_INFO(loading,
                   .steps = {HANGAR_STEP(loading, MaskMove), HANGAR_STEP(loading, Particles),
                             HANGAR_STEP(loading, Next1)},
-                  .fields = {}, .uses = {{.name = "mask"}});
+                  .fields = {}, .uses = {uses::Object("mask")});
 
 }  // namespace hangar

@@ -1,6 +1,6 @@
 #include "stations/cutting.h"
 
-
+#include "kit/uses.h"
 #include "shell/game_manager.h"
 #include "stations/cutting_tools.h"
 
@@ -183,27 +183,27 @@ HANGAR_CLASS_INFO(
               HANGAR_STEP(scene2, MetalMove2),       HANGAR_STEP(scene2, DrillOut2),
               HANGAR_STEP(scene2, Sheet2_Move_Up)},
     .fields = {HANGAR_FIELD(scene2, counter), HANGAR_FIELD(scene2, counter2)},
-    .uses = StationUses(2, {{"sheet", 1, 2},
-                            {"s", 1, 6},
-                            {"cut", 1, 4},
-                            {"sketch", 1, 4},
-                            {"path", 1, 4},
-                            {"hammer"},
-                            {"pensil"},
-                            {"cutter"},
-                            {"Arrow1"},
-                            {"Arrow2"},
-                            {"Arrow3"},
-                            {"hamersound"},
-                            {"tasksound1"},
-                            {"tasksound2"},
-                            {"machinesound"},
-                            {"Hit5"},
-                            {"spiral6"},
-                            {"Hit4"},
-                            {"Flare"},
-                            {"spiral4"},
-                            {"spiral2"}}),
+    .uses = StationUses(2, {uses::Object("sheet", 1, 2),
+                            uses::Sprite("s", 1, 6),
+                            uses::Sprite("cut", 1, 4),
+                            uses::Sprite("sketch", 1, 4),
+                            uses::Path("path", 1, 4),
+                            uses::Object("hammer"),
+                            uses::Object("pensil"),
+                            uses::Object("cutter"),
+                            uses::Sprite("Arrow1"),
+                            uses::Sprite("Arrow2"),
+                            uses::Sprite("Arrow3"),
+                            uses::Sound("hamersound"),
+                            uses::Sound("tasksound1"),
+                            uses::Sound("tasksound2"),
+                            uses::Sound("machinesound"),
+                            uses::Particles("Hit5"),
+                            uses::Particles("spiral6"),
+                            uses::Particles("Hit4"),
+                            uses::Particles("Flare"),
+                            uses::Particles("spiral4"),
+                            uses::Particles("spiral2")}),
     .base = &StationScript::Info);
 
 }  // namespace hangar

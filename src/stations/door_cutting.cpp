@@ -1,6 +1,6 @@
 #include "stations/door_cutting.h"
 
-
+#include "kit/uses.h"
 #include "shell/game_manager.h"
 #include "stations/door_cutting_tools.h"
 
@@ -93,20 +93,20 @@ HANGAR_CLASS_INFO(scene3,
                             HANGAR_STEP(scene3, DrillBack1), HANGAR_STEP(scene3, MetalMove1),
                             HANGAR_STEP(scene3, DrillOut1), HANGAR_STEP(scene3, Sheet1_Move_Up)},
                   .fields = {HANGAR_FIELD(scene3, counter), HANGAR_FIELD(scene3, counter2)},
-                  .uses = StationUses(3, {{"sheet1"},
-                                          {"cut", 1, kLines},
-                                          {"sketch", 1, kLines},
-                                          {"path", 1, kLines},
-                                          {"pensil"},
-                                          {"cutter"},
-                                          {"Arrow1"},
-                                          {"Arrow2"},
-                                          {"tasksound"},
-                                          {"tasksound2"},
-                                          {"machinesound"},
-                                          {"spiral1"},
-                                          {"Flare"},
-                                          {"Hit2"}}),
+                  .uses = StationUses(3, {uses::Object("sheet1"),
+                                          uses::Sprite("cut", 1, kLines),
+                                          uses::Sprite("sketch", 1, kLines),
+                                          uses::Path("path", 1, kLines),
+                                          uses::Object("pensil"),
+                                          uses::Object("cutter"),
+                                          uses::Sprite("Arrow1"),
+                                          uses::Sprite("Arrow2"),
+                                          uses::Sound("tasksound"),
+                                          uses::Sound("tasksound2"),
+                                          uses::Sound("machinesound"),
+                                          uses::Particles("spiral1"),
+                                          uses::Particles("Flare"),
+                                          uses::Particles("Hit2")}),
                   .base = &StationScript::Info);
 
 }  // namespace hangar

@@ -1,6 +1,7 @@
 #include "stations/engine.h"
 
 #include "kit/decorations.h"
+#include "kit/uses.h"
 #include "shell/game_manager.h"
 #include "stations/draggable_part.h"
 #include "stations/engine_tools.h"
@@ -80,15 +81,15 @@ HANGAR_CLASS_INFO(scene10,
                             HANGAR_STEP(scene10, Drill_Out), HANGAR_STEP(scene10, Bar_3_In),
                             HANGAR_STEP(scene10, addDrag4), HANGAR_STEP(scene10, Bar_3_Out)},
                   .fields = {},
-                  .uses = StationUses(10, {{"bar", 1, 3},
-                                           {"chair", 1, 7},
-                                           {"screw1"},
-                                           {"ss1"},
-                                           {"drill"},
-                                           {"Arrow2"},
-                                           {"machinesound"},
-                                           {"tasksound1"},
-                                           {"spiral1"}}),
+                  .uses = StationUses(10, {uses::Object("bar", 1, 3),
+                                           uses::Object("chair", 1, 7),
+                                           uses::Sprite("screw1"),
+                                           uses::Sprite("ss1"),
+                                           uses::Object("drill"),
+                                           uses::Sprite("Arrow2"),
+                                           uses::Sound("machinesound"),
+                                           uses::Sound("tasksound1"),
+                                           uses::Particles("spiral1")}),
                   .base = &StationScript::Info);
 
 }  // namespace hangar

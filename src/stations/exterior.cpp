@@ -1,5 +1,6 @@
 #include "stations/exterior.h"
 
+#include "kit/uses.h"
 #include "stations/exterior_tools.h"
 
 namespace hangar {
@@ -20,7 +21,7 @@ void scene6::addDrag1() { OfferPart<s6_Drag1>("Arrow1", kDoors, counter); }
 HANGAR_CLASS_INFO(scene6,
                   .steps = {HANGAR_STEP(scene6, DoorIn), HANGAR_STEP(scene6, addDrag1)},
                   .fields = {HANGAR_FIELD(scene6, counter)},
-                  .uses = StationUses(6, {{"door", 1, kDoors.parts}, {"Arrow1"}}),
+                  .uses = StationUses(6, {uses::Object("door", 1, kDoors.parts), uses::Sprite("Arrow1")}),
                   .base = &StationScript::Info);
 
 }  // namespace hangar

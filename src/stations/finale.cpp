@@ -1,14 +1,21 @@
 #include "stations/finale.h"
 
 #include "kit/buttons.h"
+#include "kit/uses.h"
 #include "shell/level_table.h"
 
 namespace hangar {
 
 namespace {
 
-constexpr const char* kAirplane = "zandor1";
 constexpr const char* kButtons[] = {"replay", "home", "rateUs"};
+
+// Each button is shown, and switched on and off.
+std::vector<NameUse> ButtonUses() {
+  std::vector<NameUse> buttons;
+  for (const char* button : kButtons) buttons.push_back(uses::Button(button).With(Part::Sprite));
+  return buttons;
+}
 
 }  // namespace
 
@@ -65,6 +72,6 @@ HANGAR_CLASS_INFO(scene12,
                             HANGAR_STEP(scene12, home), HANGAR_STEP(scene12, rateUs),
                             HANGAR_STEP(scene12, replay)},
                   .fields = {HANGAR_FIELD(scene12, storeAddress)},
-                  .uses = StationUses(12, {{"replay"}, {"home"}, {"rateUs"}}));
+                  .uses = StationUses(12, ButtonUses()));
 
 }  // namespace hangar

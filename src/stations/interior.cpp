@@ -1,5 +1,6 @@
 #include "stations/interior.h"
 
+#include "kit/uses.h"
 #include "shell/game_manager.h"
 #include "stations/interior_tools.h"
 
@@ -62,15 +63,15 @@ HANGAR_CLASS_INFO(scene8,
                             HANGAR_STEP(scene8, DrillShake), HANGAR_STEP(scene8, ScrewShow),
                             HANGAR_STEP(scene8, DrillBack), HANGAR_STEP(scene8, DrillOut)},
                   .fields = {HANGAR_FIELD(scene8, counter)},
-                  .uses = StationUses(8, {{"chair", 1, kChairs.parts},
-                                          {"drill"},
-                                          {"screw", 1, kScrews},
-                                          {"ss", 1, kScrews},
-                                          {"Arrow1"},
-                                          {"Arrow2"},
-                                          {"machinesound"},
-                                          {"awesomesound"},
-                                          {"spiral1"}}),
+                  .uses = StationUses(8, {uses::Object("chair", 1, kChairs.parts),
+                                          uses::Object("drill"),
+                                          uses::Sprite("screw", 1, kScrews),
+                                          uses::Sprite("ss", 1, kScrews),
+                                          uses::Sprite("Arrow1"),
+                                          uses::Sprite("Arrow2"),
+                                          uses::Sound("machinesound"),
+                                          uses::Sound("awesomesound"),
+                                          uses::Particles("spiral1")}),
                   .base = &StationScript::Info);
 
 }  // namespace hangar

@@ -1,5 +1,7 @@
 #include "stations/intro.h"
 
+#include "kit/uses.h"
+
 namespace hangar {
 
 void scene0::StartStation() { After(1, "DoorOpen"); }
@@ -25,7 +27,9 @@ void scene0::BeforeClosingLine() {
 }
 
 HANGAR_CLASS_INFO(scene0, .steps = {HANGAR_STEP(scene0, DoorOpen), HANGAR_STEP(scene0, ManIn)}, .fields = {},
-                  .uses = StationUses(0, {{"door1"}, {"door2"}, {"man"}, {"man2"}, {"text"}}),
+                  .uses = StationUses(0, {uses::Object("door1"), uses::Object("door2"),
+                                          uses::Animation("man").With(Part::Sprite), uses::Sprite("man2"),
+                                          uses::Object("text")}),
                   .base = &StationScript::Info);
 
 }  // namespace hangar

@@ -1,6 +1,7 @@
 #include "stations/molding.h"
 
 #include "kit/buttons.h"
+#include "kit/uses.h"
 #include "stations/molding_tools.h"
 
 namespace hangar {
@@ -95,21 +96,21 @@ HANGAR_CLASS_INFO(scene1,
                             HANGAR_STEP(scene1, GolBtnTrue), HANGAR_STEP(scene1, GolBtn),
                             HANGAR_STEP(scene1, HotScale), HANGAR_STEP(scene1, CoolLayer)},
                   .fields = {HANGAR_FIELD(scene1, counter)},
-                  .uses = StationUses(1, {{"balti", 1, kMoulds.parts},
-                                          {"piece", 1, kMoulds.parts},
-                                          {"body"},
-                                          {"gol"},
-                                          {.name = "hotLayer", .needs = Part::Sprite},
-                                          {.name = "CoolLayer", .needs = Part::Sprite},
-                                          {.name = "Arrow1", .needs = Part::Sprite},
-                                          {.name = "Arrow2", .needs = Part::Sprite},
-                                          {.name = "tasksound", .needs = Part::Audio},
-                                          {.name = "tasksound1", .needs = Part::Audio},
-                                          {.name = "tasksound2", .needs = Part::Audio},
-                                          {.name = "spiral1", .needs = Part::Particles},
-                                          {.name = "Hit3", .needs = Part::Particles},
-                                          {.name = "sprayP", .needs = Part::Particles},
-                                          {.name = "Hit1", .needs = Part::Particles}}),
+                  .uses = StationUses(1, {uses::Object("balti", 1, kMoulds.parts),
+                                          uses::Object("piece", 1, kMoulds.parts),
+                                          uses::Object("body"),
+                                          uses::Button("gol"),
+                                          uses::Sprite("hotLayer"),
+                                          uses::Sprite("CoolLayer"),
+                                          uses::Sprite("Arrow1"),
+                                          uses::Sprite("Arrow2"),
+                                          uses::Sound("tasksound"),
+                                          uses::Sound("tasksound1"),
+                                          uses::Sound("tasksound2"),
+                                          uses::Particles("spiral1"),
+                                          uses::Particles("Hit3"),
+                                          uses::Particles("sprayP"),
+                                          uses::Particles("Hit1")}),
                   .base = &StationScript::Info);
 
 }  // namespace hangar

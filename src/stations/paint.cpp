@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/buttons.h"
+#include "kit/uses.h"
 #include "shell/game_manager.h"
 #include "stations/paint_tools.h"
 
@@ -108,19 +109,19 @@ HANGAR_CLASS_INFO(scene7,
                             HANGAR_STEP(scene7, SprayIn), HANGAR_STEP(scene7, addDrag1),
                             HANGAR_STEP(scene7, SprayOut), HANGAR_STEP(scene7, sdsd)},
                   .fields = {HANGAR_FIELD(scene7, counter)},
-                  .uses = StationUses(7, {{"body", 1, kParts},
-                                          {"b", 1, kParts},
-                                          {"Arrow", 1, 6},
-                                          {"Arrow"},
-                                          {"bar"},
-                                          {"btn", 1, kColours},
-                                          {"spray"},
-                                          {"sprayP"},
-                                          {"click"},
-                                          {"spraysound"},
-                                          {"coolsound"},
-                                          {"spiral6"},
-                                          {"spiral2"}}),
+                  .uses = StationUses(7, {uses::Button("body", 1, kParts),
+                                          uses::Sprite("b", 1, kParts),
+                                          uses::Sprite("Arrow", 1, 6),
+                                          uses::Sprite("Arrow"),
+                                          uses::Object("bar"),
+                                          uses::Button("btn", 1, kColours),
+                                          uses::Object("spray"),
+                                          uses::Particles("sprayP"),
+                                          uses::Sound("click"),
+                                          uses::Sound("spraysound"),
+                                          uses::Sound("coolsound"),
+                                          uses::Particles("spiral6"),
+                                          uses::Particles("spiral2")}),
                   .base = &StationScript::Info);
 
 }  // namespace hangar

@@ -1,5 +1,6 @@
 #include "stations/paint_tools.h"
 
+#include "kit/uses.h"
 #include "shell/game_manager.h"
 
 namespace hangar {
@@ -26,7 +27,7 @@ const WorkToolTraits& s7_Drag1::Traits() {
       .zones = {PartZone(1, {-2.68f, -1.32f, 4.12f, 1.15f}), PartZone(2, {-4.61f, -1.08f, -1.85f, 2}),
                 PartZone(3, {-4.65f, -0.4f, -2.09f, 1.57f}), PartZone(4, {-2.74f, -1.1f, 3.2f, 0.42f}),
                 PartZone(5, {2.8f, -0.95f, 5.5f, 0.65f})},
-      .extra_uses = {{"sprayP"}, {"spraysound"}, {"body", 1, kParts}}};
+      .extra_uses = {uses::Particles("sprayP"), uses::Sound("spraysound"), uses::Sprite("body", 1, kParts)}};
   return spray;
 }
 

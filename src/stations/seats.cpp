@@ -1,5 +1,6 @@
 #include "stations/seats.h"
 
+#include "kit/uses.h"
 #include "stations/seats_tools.h"
 
 namespace hangar {
@@ -19,6 +20,7 @@ void scene9::addDrag1() { OfferPart<s9_Drag1>("Arrow1", kSeats, counter); }
 
 HANGAR_CLASS_INFO(scene9, .steps = {HANGAR_STEP(scene9, ChairsIn), HANGAR_STEP(scene9, addDrag1)},
                   .fields = {HANGAR_FIELD(scene9, counter)},
-                  .uses = StationUses(9, {{"chair", 1, kSeats.parts}, {"Arrow1"}}), .base = &StationScript::Info);
+                  .uses = StationUses(9, {uses::Object("chair", 1, kSeats.parts), uses::Sprite("Arrow1")}),
+                  .base = &StationScript::Info);
 
 }  // namespace hangar

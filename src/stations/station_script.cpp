@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kit/uses.h"
 #include "shell/game_manager.h"
 #include "shell/level_table.h"
 #include "shell/mob_ads_network.h"
@@ -42,11 +43,10 @@ constexpr std::array<StationRow, 13> kRows{{
 
 // The parts the paint station hands over with "zandor1", in the order they go under it.
 const std::vector<NameUse>& AirplaneParts() {
-  static const std::vector<NameUse> parts{{"b", 1, 5}, {"tyre", 1, 2}, {"engine", 1, 2}, {"door", 1, 11}};
+  static const std::vector<NameUse> parts{uses::Object("b", 1, 5), uses::Object("tyre", 1, 2),
+                                          uses::Object("engine", 1, 2), uses::Object("door", 1, 11)};
   return parts;
 }
-
-constexpr std::string_view kAirplane = "zandor1";
 
 }  // namespace
 
@@ -60,13 +60,13 @@ const StationRow& StationRowOf(int station) {
 std::vector<NameUse> FrameUses(int station) {
   const StationRow& row = StationRowOf(station);
   if (row.script.empty()) return {};
-  std::vector<NameUse> uses{{std::string(row.script)},
-                            {.name = std::string(row.celebration.particles), .needs = Part::Particles}};
+  std::vector<NameUse> uses{uses::Object(std::string(row.script)),
+                            uses::Particles(std::string(row.celebration.particles))};
   for (std::string_view sound : row.celebration.sounds)
-    if (!sound.empty()) uses.push_back({.name = std::string(sound), .needs = Part::Audio});
-  if (row.closing) uses.push_back({"next"});
+    if (!sound.empty()) uses.push_back(uses::Sound(std::string(sound)));
+  if (row.closing) uses.push_back(uses::Object("next"));
   if (row.carriesAirplane) {
-    uses.push_back({std::string(kAirplane)});
+    uses.push_back(uses::Object(std::string(kAirplane)));
     uses.insert(uses.end(), AirplaneParts().begin(), AirplaneParts().end());
   }
   return uses;

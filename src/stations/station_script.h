@@ -25,6 +25,9 @@
 
 namespace hangar {
 
+// The airplane the paint station carries over to the finale, with its parts under it.
+inline constexpr std::string_view kAirplane = "zandor1";
+
 // The celebration: a cheer (one or two sounds, in order) and a particle burst.
 struct Celebration {
   std::array<std::string_view, 2> sounds{};   // an empty second name: one sound

@@ -2,6 +2,7 @@
 
 #include "kit/buttons.h"
 #include "kit/decorations.h"
+#include "kit/uses.h"
 #include "stations/draggable_part.h"
 #include "stations/testing_tools.h"
 
@@ -139,19 +140,19 @@ HANGAR_CLASS_INFO(scene11,
                             HANGAR_STEP(scene11, ManMove3), HANGAR_STEP(scene11, Fill3),
                             HANGAR_STEP(scene11, ManMove4)},
                   .fields = {HANGAR_FIELD(scene11, counter)},
-                  .uses = StationUses(11, {{"LiftBtn"},
-                                           {"StartBtn"},
-                                           {"MoveBtn"},
-                                           {"lifter"},
-                                           {"engine", 1, 2},
-                                           {"body4"},
-                                           {"machine"},
-                                           {"man"},
-                                           {"man2"},
-                                           {"spraysound"},
-                                           {"Hit2"},
-                                           {"Hit5"},
-                                           {"Steam"}}),
+                  .uses = StationUses(11, {uses::Button("LiftBtn").With(Part::Sprite),
+                                           uses::Button("StartBtn").With(Part::Sprite),
+                                           uses::Button("MoveBtn").With(Part::Sprite),
+                                           uses::Object("lifter"),
+                                           uses::Object("engine", 1, 2),
+                                           uses::Object("body4"),
+                                           uses::Object("machine"),
+                                           uses::Animation("man").With(Part::Sprite),
+                                           uses::Sprite("man2"),
+                                           uses::Sound("spraysound"),
+                                           uses::Particles("Hit2"),
+                                           uses::Particles("Hit5"),
+                                           uses::Particles("Steam")}),
                   .base = &StationScript::Info);
 
 }  // namespace hangar

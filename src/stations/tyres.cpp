@@ -1,5 +1,6 @@
 #include "stations/tyres.h"
 
+#include "kit/uses.h"
 #include "stations/tyres_tools.h"
 
 namespace hangar {
@@ -20,7 +21,7 @@ void scene5::addDrag1() { OfferPart<s5_Drag1>("Arrow1", kTyres, counter); }
 HANGAR_CLASS_INFO(scene5,
                   .steps = {HANGAR_STEP(scene5, TyreIn), HANGAR_STEP(scene5, addDrag1)},
                   .fields = {HANGAR_FIELD(scene5, counter)},
-                  .uses = StationUses(5, {{"tyre", 1, kTyres.parts}, {"Arrow1"}}),
+                  .uses = StationUses(5, {uses::Object("tyre", 1, kTyres.parts), uses::Sprite("Arrow1")}),
                   .base = &StationScript::Info);
 
 }  // namespace hangar

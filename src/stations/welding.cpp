@@ -1,5 +1,6 @@
 #include "stations/welding.h"
 
+#include "kit/uses.h"
 #include "shell/game_manager.h"
 #include "stations/welding_tools.h"
 
@@ -98,18 +99,18 @@ HANGAR_CLASS_INFO(scene4,
                             HANGAR_STEP(scene4, spark1), HANGAR_STEP(scene4, welderBack),
                             HANGAR_STEP(scene4, welderOut)},
                   .fields = {HANGAR_FIELD(scene4, counter)},
-                  .uses = StationUses(4, {{"body"},
-                                          {"body", 1, kPanels},
-                                          {"hammer"},
-                                          {"welder"},
-                                          {"Arrow1"},
-                                          {"Arrow2"},
-                                          {"Arrow3"},
-                                          {"hamersound"},
-                                          {"tasksound2"},
-                                          {"sparksound"},
-                                          {"Hit5"},
-                                          {"Flare"}}),
+                  .uses = StationUses(4, {uses::Object("body"),
+                                          uses::Object("body", 1, kPanels),
+                                          uses::Object("hammer"),
+                                          uses::Object("welder"),
+                                          uses::Sprite("Arrow1"),
+                                          uses::Sprite("Arrow2"),
+                                          uses::Sprite("Arrow3"),
+                                          uses::Sound("hamersound"),
+                                          uses::Sound("tasksound2"),
+                                          uses::Sound("sparksound"),
+                                          uses::Particles("Hit5"),
+                                          uses::Particles("Flare")}),
                   .base = &StationScript::Info);
 
 }  // namespace hangar
