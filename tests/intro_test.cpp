@@ -241,7 +241,7 @@ TEST(IntroWayIn, TheStoryButtonIsAlwaysOnAndCoversNoLevelButton) {
       const Vec3 sa = a.collider()->size, sb = b.collider()->size;
       return std::fabs(pa.x - pb.x) < (sa.x + sb.x) / 2 && std::fabs(pa.y - pb.y) < (sa.y + sb.y) / 2;
     };
-    for (int level = 1; level <= 8; ++level) {
+    for (int level = 1; level <= expected::kLevelCount; ++level) {
       Object& button = game.Named("lock" + std::to_string(level));
       EXPECT_FALSE(overlaps(story, button)) << "level " << level;
       const std::optional<RayHit> hit = game.world().Raycast(game.world().WorldToScreen(button.WorldPosition()));

@@ -86,7 +86,7 @@ TEST(LevelSelectLocks, OnlyLevelsWhoseKeyReadsOneOpen) {
     LevelSelect select(c.prefs);
     ASSERT_TRUE(select.ok());
     select.finger().RunFrames(1);
-    for (int level = 2; level <= 8; ++level) {
+    for (int level = 2; level <= expected::kLevelCount; ++level) {
       const bool open = std::find(c.open.begin(), c.open.end(), level) != c.open.end();
       EXPECT_EQ(select.Look(level), open ? kOpen : kLocked) << "level " << level;
     }
@@ -112,7 +112,7 @@ TEST(LevelSelectLocks, EachLevelButtonPassesTheBuildIndexOfItsFirstStation) {
   LevelSelect select({{"Level2Lock", 1}, {"Level3Lock", 1}, {"Level4Lock", 1}, {"Level5Lock", 1},
                       {"Level6Lock", 1}, {"Level7Lock", 1}, {"Level8Lock", 1}});
   ASSERT_TRUE(select.ok());
-  for (int level = 1; level <= 8; ++level) {
+  for (int level = 1; level <= expected::kLevelCount; ++level) {
     SCOPED_TRACE(level);
     select.world().LoadSceneNow(3);
     select.finger().RunFrames(1);
@@ -150,7 +150,7 @@ TEST(LevelSelectLocks, AnyOtherValueLeavesTheLevelAsTheContentHoldsIt) {
 TEST(LevelSelectLocks, TheSceneContentHoldsLevelsTwoToEightLocked) {
   LevelSelect select;
   ASSERT_TRUE(select.ok());
-  for (int level = 2; level <= 8; ++level) {
+  for (int level = 2; level <= expected::kLevelCount; ++level) {
     Object* button = select.world().Find("lock" + std::to_string(level));
     EXPECT_EQ(select.world().Find("jindra" + std::to_string(level))->sprite()->color.a, 1) << level;
     EXPECT_FALSE(button->collider()->enabled) << level;

@@ -30,7 +30,8 @@ using expected::kFinale;
 constexpr const char* kClosingLine = " Next Button Comes in the Scene 7 ... Paint ";
 const Vec2 kSprayWaits{-2.47f, -2.36f};
 
-// The palette entries 1 to 9, as the colour buttons show them.
+// The palette entries 1 to 9 in 8-bit components, as the game's design states
+// them; the game's own table is not read, so a wrong entry there fails.
 constexpr std::array<std::array<int, 3>, 9> kPalette{{{255, 1, 1},
                                                       {240, 255, 0},
                                                       {131, 20, 91},

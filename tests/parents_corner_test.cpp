@@ -12,6 +12,7 @@
 #include "shell/parent_settings.h"
 #include "shell/parental_gate.h"
 #include "support/game_harness.h"
+#include "support/game_road.h"
 
 namespace hangar {
 namespace {
@@ -153,11 +154,11 @@ TEST(ParentsCornerChoices, OpenAllAndStartOverEachAskFirst) {
   EXPECT_EQ(game.Pref("Level8Lock"), 0);
   game.Tap("openAll");
   game.Tap("confirmYes");
-  for (int level = 2; level <= 8; ++level) EXPECT_EQ(game.Pref("Level" + std::to_string(level) + "Lock"), 1);
+  for (int level = 2; level <= expected::kLevelCount; ++level) EXPECT_EQ(game.Pref(expected::LockKey(level)), 1);
   game.Tap("startOver");
   EXPECT_EQ(game.Frame("confirmText"), "reset");
   game.Tap("confirmYes");
-  for (int level = 2; level <= 8; ++level) EXPECT_EQ(game.Pref("Level" + std::to_string(level) + "Lock"), 0);
+  for (int level = 2; level <= expected::kLevelCount; ++level) EXPECT_EQ(game.Pref(expected::LockKey(level)), 0);
   EXPECT_EQ(game.Pref("Level1Lock"), 0) << "level 1 is always open and its key is never written";
   EXPECT_FALSE(game.prefs().Find("Level1Lock").has_value());
 }

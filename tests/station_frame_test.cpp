@@ -46,7 +46,8 @@ class TableStation final : public StationScript {
 HANGAR_CLASS_INFO(TableStation, .steps = {HANGAR_STEP(TableStation, sdsd)}, .fields = {}, .uses = {},
                   .base = &StationScript::Info);
 
-// What each script's closing does, and where its scene stands.
+// What each script's closing does, as the game's design states it (not read
+// from the game's station rows), and where its scene stands.
 struct Row {
   int station;
   int buildIndex;

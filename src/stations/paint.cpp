@@ -12,7 +12,6 @@ namespace hangar {
 
 namespace {
 
-constexpr int kParts = 5;
 constexpr int kColours = 9;
 
 // Palette entries 1 to 9, as 8-bit red, green and blue.
@@ -37,7 +36,7 @@ void scene7::StartStation() {
     GameManager::Instance(world()).clr[static_cast<size_t>(entry)] = {r / 255.0f, g / 255.0f, b / 255.0f, 1};
   }
   SetColourButtons(false);
-  for (int part = 1; part <= kParts; ++part) DisableButton(world(), Numbered("body", part));
+  for (int part = 1; part <= kPaintedParts; ++part) DisableButton(world(), Numbered("body", part));
   CallFunction();
 }
 
@@ -47,7 +46,7 @@ void scene7::SetColourButtons(bool enabled) {
 
 void scene7::CallFunction() {
   ++counter;
-  if (counter > kParts) {
+  if (counter > kPaintedParts) {
     After(1, "Step20");
     return;
   }
@@ -109,8 +108,8 @@ HANGAR_CLASS_INFO(scene7,
                             HANGAR_STEP(scene7, SprayIn), HANGAR_STEP(scene7, addDrag1),
                             HANGAR_STEP(scene7, SprayOut), HANGAR_STEP(scene7, sdsd)},
                   .fields = {HANGAR_FIELD(scene7, counter)},
-                  .uses = StationUses(7, {uses::Button("body", 1, kParts),
-                                          uses::Sprite("b", 1, kParts),
+                  .uses = StationUses(7, {uses::Button("body", 1, kPaintedParts),
+                                          uses::Sprite("b", 1, kPaintedParts),
                                           uses::Sprite("Arrow", 1, 6),
                                           uses::Sprite("Arrow"),
                                           uses::Object("bar"),

@@ -7,8 +7,6 @@ namespace hangar {
 
 namespace {
 
-constexpr int kParts = 5;
-
 int32_t BodyCounter(World& world) { return GameManager::Instance(world).BodyCounter; }
 
 DropZone PartZone(int32_t part, Rect rect) {
@@ -23,11 +21,12 @@ const WorkToolTraits& s7_Drag1::Traits() {
       .acts_on = NameIs{"spray"},
       .held_order = 300,
       .tool_arrow = "Arrow6",
-      .drop_arrow = ArrowOverCounted{"b", BodyCounter, 1, kParts, 0.75f},
+      .drop_arrow = ArrowOverCounted{"b", BodyCounter, 1, kPaintedParts, 0.75f},
       .zones = {PartZone(1, {-2.68f, -1.32f, 4.12f, 1.15f}), PartZone(2, {-4.61f, -1.08f, -1.85f, 2}),
                 PartZone(3, {-4.65f, -0.4f, -2.09f, 1.57f}), PartZone(4, {-2.74f, -1.1f, 3.2f, 0.42f}),
                 PartZone(5, {2.8f, -0.95f, 5.5f, 0.65f})},
-      .extra_uses = {uses::Particles("sprayP"), uses::Sound("spraysound"), uses::Sprite("body", 1, kParts)}};
+      .extra_uses = {uses::Particles("sprayP"), uses::Sound("spraysound"),
+                     uses::Sprite("body", 1, kPaintedParts)}};
   return spray;
 }
 

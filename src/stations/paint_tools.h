@@ -9,6 +9,9 @@
 
 namespace hangar {
 
+// The body parts "body1" .. "body5" with their paint layers "b1" .. "b5".
+inline constexpr int kPaintedParts = 5;
+
 class s7_Drag1 final : public WorkTool {
   HANGAR_CLASS(s7_Drag1)
  public:
