@@ -1,25 +1,30 @@
-// Drawing one frame of each shipped scene after its first 3 seconds at
-// 1280x720 with SDL's software renderer, the slowest renderer the window can
-// get, into a surface of the format an X11 window's has (RGB888), and the worst
-// of them (BM_DrawWorstScene). The time is that of a frame
-// (in ms); the goal is a frame under 4 ms. Pixel area and blending drive the
-// cost, not the number of sprites.
+// Drawing the game as it is played, at 1280x720 with SDL's software renderer
+// (the slowest renderer the window can get) into a surface of the format an
+// X11 window's has (RGB888).
+//
+// BM_DrawWholePlay: the built-in player plays the whole game (road.h) at 60 fps
+// and every frame is drawn, as the window draws it, and timed by the scene it
+// shows (the drawing thread's processor time). Counters:
+// p50_ms_<index> and p95_ms_<index>, each scene's median and 95th percentile
+// frame (goal: p95 at most 2.5 ms in every scene); floor_ms, a clear and one
+// full-screen fill in the same run; worst_p95_ms and worst_over_floor, the
+// worst scene's p95 and its ratio to the floor (goal: at most 8). The label
+// names the worst scene.
 //
 // BM_WindowFrameOfTheHeaviestScene: the window's whole frame (engine frame,
-// then drawing) in the scene whose engine frames cost most while the built-in
-// player plays the game (road.h), averaged over that scene's frames of a play;
-// goal: under 4 ms.
+// then drawing) in that worst scene, averaged over its frames of a play, every
+// frame drawn (goal: under 4 ms).
 #include <benchmark/benchmark.h>
 
 #ifdef HANGAR_HAS_WINDOW
 
 #include <SDL.h>
+#include <time.h>
 
+#include <algorithm>
 #include <chrono>
-#include <memory>
+#include <map>
 #include <string>
-#include <utility>
-#include <variant>
 #include <vector>
 
 #include "road.h"
@@ -30,26 +35,17 @@ namespace hangar::app {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
-constexpr int kWarmUpFrames = 180;   // 3 seconds at 1/60 s
 
-std::unique_ptr<AppContext> SceneAfterWarmUp(int buildIndex) {
-  AppOptions options;
-  options.contentDir = HANGAR_CONTENT_DIR;
-  auto created = AppContext::Create(options, {});
-  if (!std::holds_alternative<std::unique_ptr<AppContext>>(created)) return nullptr;
-  auto context = std::move(std::get<std::unique_ptr<AppContext>>(created));
-  context->world().screen().width = kWidth;
-  context->world().screen().height = kHeight;
-  if (context->Start(buildIndex)) return nullptr;
-  for (int i = 0; i < kWarmUpFrames; ++i) context->Frame(1.0 / 60);
-  return context;
-}
+using Clock = std::chrono::steady_clock;
 
-int SpritesOnShow(World& world) {
-  int count = 0;
-  for (const Object* o : world.Objects())
-    count += o->ActiveInHierarchy() && o->sprite() && o->sprite()->color.a > 0 && o->sprite()->CurrentFrame();
-  return count;
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// The drawing thread's processor time: a frame's cost without the time the shared
+// machine gives to other programs meanwhile.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // A software renderer drawing into a 1280x720 picture, as into a window's surface.
@@ -62,75 +58,100 @@ struct Target {
   }
 };
 
-std::vector<int> SceneIndices() {
-  AppOptions options;
-  options.contentDir = HANGAR_CONTENT_DIR;
-  auto created = AppContext::Create(options, {});
-  if (!std::holds_alternative<std::unique_ptr<AppContext>>(created)) return {};
-  return std::get<std::unique_ptr<AppContext>>(created)->content().BuildIndices();
+double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0;
+  const auto at = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+  return values[at];
 }
 
-void DrawScene(benchmark::State& state, int buildIndex) {
-  std::unique_ptr<AppContext> context = SceneAfterWarmUp(buildIndex);
-  Target target;
-  if (!context || !target.renderer) {
-    state.SkipWithError(context ? SDL_GetError() : "the scene does not load");
-    return;
+// The least a frame can cost: the clear and one fill of the whole picture, its median of 200.
+double FloorSeconds(SDL_Renderer* renderer) {
+  std::vector<double> times;
+  for (int i = 0; i < 200; ++i) {
+    const double start = ThreadSeconds();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawColor(renderer, 90, 140, 200, 255);
+    SDL_RenderFillRect(renderer, nullptr);
+    SDL_RenderFlush(renderer);
+    times.push_back(ThreadSeconds() - start);
   }
+  return Percentile(times, 0.5);
+}
+
+// Each scene's draw times over one play, and the worst scene by its p95.
+struct PlayDrawTimes {
+  std::map<int, std::vector<double>> seconds;
+  int Worst() const {
+    int worst = -1;
+    double worstP95 = 0;
+    for (const auto& [index, times] : seconds)
+      if (const double p95 = Percentile(times, 0.95); worst < 0 || p95 > worstP95) worst = index, worstP95 = p95;
+    return worst;
+  }
+};
+
+PlayDrawTimes TimeThePlay(Target& target) {
+  PlayDrawTimes times;
   GameView view(target.renderer, target.surface);
-  view.Draw(context->world(), 1);   // art tessellated and labels rasterised before the timing
-  SDL_RenderFlush(target.renderer);
-  for (auto _ : state) {
-    view.Draw(context->world(), 1);
+  bench::PlayRoad(60, [&](AppContext& context, double dt) {
+    context.Frame(dt);
+    const double start = ThreadSeconds();
+    view.Draw(context.world(), 1);
     SDL_RenderFlush(target.renderer);
-  }
-  state.SetLabel(std::to_string(SpritesOnShow(context->world())) + " sprites");
+    times.seconds[context.world().sceneIndex()].push_back(ThreadSeconds() - start);
+  });
+  return times;
 }
 
-// The slowest scene to draw, its frame timed over 60 frames.
-void BM_DrawWorstScene(benchmark::State& state) {
+// The scene that draws slowest in a play: BM_DrawWholePlay's, or found by a play of its own.
+int worstSceneToDraw = -1;
+
+int WorstSceneToDraw() {
+  if (worstSceneToDraw < 0) {
+    Target target;
+    if (target.renderer) worstSceneToDraw = TimeThePlay(target).Worst();
+  }
+  return worstSceneToDraw;
+}
+
+void BM_DrawWholePlay(benchmark::State& state) {
   Target target;
   if (!target.renderer) {
     state.SkipWithError(SDL_GetError());
     return;
   }
-  std::vector<std::pair<int, std::unique_ptr<AppContext>>> scenes;
-  for (int index : SceneIndices())
-    if (auto context = SceneAfterWarmUp(index)) scenes.emplace_back(index, std::move(context));
-  if (scenes.empty()) {
-    state.SkipWithError("no scene to draw");
-    return;
-  }
-  GameView view(target.renderer, target.surface);
-  int worstIndex = -1;
+  PlayDrawTimes times;
+  double floor = 0;
   for (auto _ : state) {
-    double worst = 0;
-    for (auto& [index, context] : scenes) {
-      view.Draw(context->world(), 1);
-      SDL_RenderFlush(target.renderer);
-      const auto start = std::chrono::steady_clock::now();
-      constexpr int kFrames = 60;
-      for (int frame = 0; frame < kFrames; ++frame) {
-        view.Draw(context->world(), 1);
-        SDL_RenderFlush(target.renderer);
-      }
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kFrames;
-      if (seconds > worst) {
-        worst = seconds;
-        worstIndex = index;
-      }
+    floor = FloorSeconds(target.renderer);
+    times = TimeThePlay(target);
+    const int worst = times.Worst();
+    if (worst < 0) {
+      state.SkipWithError("nothing was drawn");
+      return;
     }
-    state.SetIterationTime(worst);
+    state.SetIterationTime(Percentile(times.seconds[worst], 0.95));
   }
-  state.SetLabel("scene " + std::to_string(worstIndex) + " (goal: under 4 ms)");
+  for (const auto& [index, seconds] : times.seconds) {
+    state.counters["p50_ms_" + std::to_string(index)] = Percentile(seconds, 0.5) * 1e3;
+    state.counters["p95_ms_" + std::to_string(index)] = Percentile(seconds, 0.95) * 1e3;
+  }
+  const int worst = worstSceneToDraw = times.Worst();
+  const double worstP95 = Percentile(times.seconds[worst], 0.95);
+  state.counters["floor_ms"] = floor * 1e3;
+  state.counters["worst_p95_ms"] = worstP95 * 1e3;
+  state.counters["worst_over_floor"] = worstP95 / floor;
+  state.SetLabel("worst: build index " + std::to_string(worst));
 }
-BENCHMARK(BM_DrawWorstScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DrawWholePlay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_WindowFrameOfTheHeaviestScene(benchmark::State& state) {
-  const int heaviest = bench::TimeSceneFrames(60).Heaviest();
+  const int heaviest = WorstSceneToDraw();
   Target target;
   if (heaviest < 0 || !target.renderer) {
-    state.SkipWithError(heaviest < 0 ? "no frames" : SDL_GetError());
+    state.SkipWithError(heaviest < 0 ? "nothing was drawn" : SDL_GetError());
     return;
   }
   long frames = 0;
@@ -140,12 +161,12 @@ void BM_WindowFrameOfTheHeaviestScene(benchmark::State& state) {
     frames = 0;
     bench::PlayRoad(60, [&](AppContext& context, double dt) {
       const bool timed = context.world().sceneIndex() == heaviest;
-      const auto start = std::chrono::steady_clock::now();
+      const auto start = Clock::now();
       context.Frame(dt);
       if (!timed) return;
       view.Draw(context.world(), 1);
       SDL_RenderFlush(target.renderer);
-      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      seconds += Seconds(start);
       ++frames;
     });
     state.SetIterationTime(frames ? seconds / static_cast<double>(frames) : 0);
@@ -154,22 +175,13 @@ void BM_WindowFrameOfTheHeaviestScene(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowFrameOfTheHeaviestScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Every shipped scene after its first 3 seconds, one benchmark each: BM_DrawScene/<build index>.
-const bool kRegistered = [] {
-  for (int index : SceneIndices())
-    benchmark::RegisterBenchmark(("BM_DrawScene/" + std::to_string(index)).c_str(),
-                                 [index](benchmark::State& state) { DrawScene(state, index); })
-        ->Unit(benchmark::kMillisecond);
-  return true;
-}();
-
 }  // namespace
 }  // namespace hangar::app
 
 #else
 
-static void BM_DrawWorstScene(benchmark::State& state) { state.SkipWithError("this build has no SDL2 window"); }
-BENCHMARK(BM_DrawWorstScene);
+static void BM_DrawWholePlay(benchmark::State& state) { state.SkipWithError("this build has no SDL2 window"); }
+BENCHMARK(BM_DrawWholePlay);
 static void BM_WindowFrameOfTheHeaviestScene(benchmark::State& state) {
   state.SkipWithError("this build has no SDL2 window");
 }

@@ -3,7 +3,8 @@
 #
 #   scripts/web.sh            set up, build, and serve build-web/ on http://127.0.0.1:8080/
 #   scripts/web.sh setup      install what the browser build needs (Debian packages), only what is missing
-#   scripts/web.sh build      build the page into build-web/ (index.html, hangar.js, hangar.wasm, hangar.data)
+#   scripts/web.sh build      set up, and build the page into build-web/ (index.html, sw.js, manifest.webmanifest,
+#                             icons/, hangar.js, hangar.wasm, hangar.data)
 #   scripts/web.sh serve [P]  serve build-web/ on 127.0.0.1, port P (default 8080)
 #   scripts/web.sh test       set up, build, and play the page end to end in headless Chromium
 #
@@ -47,8 +48,8 @@ build() {
   cmake --build "$cmake_dir" -j "$(nproc)"
   rm -rf "$page_dir"
   mkdir -p "$page_dir"
-  cp "$cmake_dir"/index.html "$cmake_dir"/hangar.js "$cmake_dir"/hangar.wasm "$cmake_dir"/hangar.data "$page_dir"/
-  echo "web: the page is in $page_dir ($(du -cb "$page_dir"/* | tail -1 | cut -f1) bytes)"
+  cp -r "$cmake_dir"/page/. "$page_dir"/
+  echo "web: the page is in $page_dir ($(du -sb "$page_dir" | cut -f1) bytes)"
 }
 
 serve() {
@@ -64,7 +65,7 @@ run_test() {
 
 case "${1:-all}" in
   setup) setup ;;
-  build) shift; build "$@" ;;
+  build) shift; setup; build "$@" ;;
   serve) shift; serve "$@" ;;
   test) setup; build; run_test ;;
   all) setup; build; serve ;;

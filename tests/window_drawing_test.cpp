@@ -7,13 +7,17 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "autoplay/autoplay.h"
 #include "frontend/ad_overlay.h"
 #include "platform/ad_sdk.h"
 #include "platform/world.h"
+#include "support/auto_play.h"
 #include "support/game_content.h"
 #include "support/game_harness.h"
 #include "support/shapes.h"
@@ -98,8 +102,8 @@ struct FormatTarget {
   SDL_Surface* surface;
   SDL_Renderer* renderer;
   GameView view;
-  FormatTarget(Uint32 format, bool knowsSurface)
-      : surface(SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, format)),
+  FormatTarget(Uint32 format, bool knowsSurface, int width = 640, int height = 360)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format)),
         renderer(SDL_CreateSoftwareRenderer(surface)),
         view(renderer, knowsSurface ? surface : nullptr) {}
   ~FormatTarget() {
@@ -134,6 +138,48 @@ TEST(WindowDrawingFast, RowsWrittenDirectlyMatchSdlFillsInEveryScene) {
             << "scene " << scene << " at " << game.world().gameTime() << " s in " << SDL_GetPixelFormatName(format);
       }
     }
+  }
+}
+
+// The built-in player plays on; a view that keeps what stands still as a picture and
+// puts it back draws, frame after frame, the very bytes of one that draws all anew.
+TEST(WindowDrawingFast, APictureOfWhatStandsStillDrawsAsAFullDrawWhileTheGamePlays) {
+  struct Play {
+    const char* what;
+    std::map<std::string, int32_t> prefs;
+    int startScene;
+    double seconds;
+  };
+  const Play plays[] = {
+      {"splash, menu, level select, first station", {}, 0, 75},
+      {"interior and seats", {{"Level6Lock", 1}}, 3, 90},
+      {"paint and the finale", {{"Level8Lock", 1}}, 3, 120},
+  };
+  for (const Play& play : plays) {
+    SCOPED_TRACE(play.what);
+    constexpr int kWidth = 320, kHeight = 180;
+    FormatTarget kept(SDL_PIXELFORMAT_RGB888, true, kWidth, kHeight), drawn(SDL_PIXELFORMAT_RGB888, false, kWidth, kHeight);
+    ASSERT_NE(kept.renderer, nullptr) << SDL_GetError();
+    ASSERT_NE(drawn.renderer, nullptr) << SDL_GetError();
+    GameHarness game({.prefs = play.prefs});
+    ASSERT_TRUE(game.ok());
+    game.world().screen().width = kWidth;
+    game.world().screen().height = kHeight;
+    game.LoadScene(play.startScene);
+    auto player = app::MakeAutoPlayer();
+    ASSERT_NE(player, nullptr);
+    std::set<int> scenes;
+    int frame = 0, differing = 0;
+    RunPlayer(game.world(), *player, play.seconds, [&] {
+      const std::vector<uint8_t> picture = kept.Draw(game.world());
+      // Every third frame is compared: the kept picture is put back in the frames between too.
+      if (frame++ % 3 == 0 && picture != drawn.Draw(game.world()) && differing++ < 5)
+        ADD_FAILURE() << "scene " << game.world().sceneIndex() << " differs at " << game.world().gameTime() << " s";
+      scenes.insert(game.world().sceneIndex());
+      return false;
+    });
+    EXPECT_EQ(differing, 0);
+    EXPECT_GE(scenes.size(), 3u) << "the play went through too few scenes";
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "kit/draggable.h"
 #include "shell/level_table.h"
@@ -110,14 +111,15 @@ void Player::Look(World& world) {
   sight_.drop = DropArrow(world);
   sight_.buttons.clear();
   sight_.home.reset();
-  for (const Touchable& button : Buttons(world)) {
+  Touchables touchables = TouchablesOf(world);
+  for (const Touchable& button : touchables.buttons) {
     if (!NamedIn(world, button.id, kLeavesThePlay)) {
       sight_.buttons.push_back(button);
     } else if (world.sceneIndex() == kFinale && world.Get(button.id)->name() == kHome) {
       sight_.home = button;
     }
   }
-  sight_.draggables = Draggables(world);
+  sight_.draggables = std::move(touchables.draggables);
 }
 
 void Player::TrackStillness(World& world) {

@@ -76,24 +76,23 @@ Vec2 WorkingEnd(const Object& object) {
   return {p.x, p.y};
 }
 
-std::vector<Touchable> Buttons(const World& world) {
-  std::vector<Touchable> found;
+// A live collider is looked for first: it is what most objects lack, and the cheapest to see.
+Touchables TouchablesOf(const World& world) {
+  Touchables found;
   for (Object* object : world.Objects()) {
+    if (!LiveCollider(*object)) continue;
     const TapButton* button = object->Get<TapButton>();
-    if (!button || !button->enabled() || !Shows(world, *object, kButtonMinAlpha)) continue;
-    if (auto at = FingerPoint(world, *object)) found.push_back({object->id(), *at});
+    if (button && button->enabled() && Shows(world, *object, kButtonMinAlpha))
+      if (auto at = FingerPoint(world, *object)) found.buttons.push_back({object->id(), *at});
+    const Draggable* draggable = object->Get<Draggable>();
+    if (draggable && draggable->enabled() && Shows(world, *object, 0))
+      if (auto at = FingerPoint(world, *object)) found.draggables.push_back({object->id(), *at});
   }
   return found;
 }
 
-std::vector<Touchable> Draggables(const World& world) {
-  std::vector<Touchable> found;
-  for (Object* object : world.Objects()) {
-    const Draggable* draggable = object->Get<Draggable>();
-    if (!draggable || !draggable->enabled() || !Shows(world, *object, 0)) continue;
-    if (auto at = FingerPoint(world, *object)) found.push_back({object->id(), *at});
-  }
-  return found;
-}
+std::vector<Touchable> Buttons(const World& world) { return TouchablesOf(world).buttons; }
+
+std::vector<Touchable> Draggables(const World& world) { return TouchablesOf(world).draggables; }
 
 }  // namespace hangar::app::autoplay

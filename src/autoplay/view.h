@@ -44,10 +44,15 @@ std::optional<Vec2> FingerPoint(const World& world, const Object& object);
 // none (a part, placed by its middle).
 Vec2 WorkingEnd(const Object& object);
 
-// Tap buttons that react: enabled, on an active object with an enabled
-// collider and a sprite that shows, and not covered. In scene order.
+// What a finger can work, found in one look over the scene, each in scene order:
+// tap buttons that react (enabled, on an active object with an enabled collider
+// and a sprite that shows, and not covered), and objects that can be dragged
+// (their collider is live and they show).
+struct Touchables {
+  std::vector<Touchable> buttons, draggables;
+};
+Touchables TouchablesOf(const World& world);
 std::vector<Touchable> Buttons(const World& world);
-// Objects that can be dragged (their collider is live and they show). In scene order.
 std::vector<Touchable> Draggables(const World& world);
 
 }  // namespace hangar::app::autoplay

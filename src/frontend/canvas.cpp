@@ -72,6 +72,16 @@ void Canvas::Flush() {
   batch_.clear();
 }
 
+bool Canvas::KeepPicture() {
+  Flush();
+  return backend_.KeepPicture();
+}
+
+bool Canvas::RestorePicture() {
+  Flush();
+  return backend_.RestorePicture();
+}
+
 bool Canvas::LabelQuad(const TextLabel& label, const Affine& toScreen, const LabelImage*& image,
                        std::vector<MeshVertex>& quad) {
   const float pixelSize = label.height * toScreen.ScaleY() * pixelScale_;

@@ -81,6 +81,13 @@ class DrawBackend {
   // must keep only the texels that can show (the SDL software renderer overflows on
   // far points); none: labels are drawn whole.
   virtual Vec2 TargetSize() const { return {}; }
+  // True when the backend can keep a picture of what is drawn so far and later put it
+  // back in place of drawing it again.
+  virtual bool KeepsPictures() const { return false; }
+  // Keeps the picture as drawn so far; false when it cannot.
+  virtual bool KeepPicture() { return false; }
+  // Puts the kept picture in place of the whole target's; false when none fits the target.
+  virtual bool RestorePicture() { return false; }
 };
 
 class Canvas {
@@ -104,6 +111,11 @@ class Canvas {
   void UprightImage(const MeshVertex& corner, const MeshVertex& opposite, const LabelImage* image,
                     const Affine& toScreen, Color tint);
   void Label(const TextLabel& label, const Affine& toScreen, Color tint);
+  float pixelScale() const { return pixelScale_; }
+  bool KeepsPictures() const { return backend_.KeepsPictures(); }
+  // The backend's KeepPicture and RestorePicture, with what is gathered handed over first.
+  bool KeepPicture();
+  bool RestorePicture();
   // An upright rectangle between two screen points.
   void Box(Vec2 corner, Vec2 opposite, Color color);
   // Hands over what is gathered; call before presenting or reading pixels.

@@ -10,12 +10,6 @@ namespace {
 constexpr float kParticleRadius = 0.12f;   // world units
 constexpr int kParticleSides = 6;
 
-struct DrawItem {
-  int order;
-  Object* object;
-  bool burst;   // the object's particle effect, else its sprite
-};
-
 // A stable scatter for particle i of a burst: 0..1.
 float Scatter(uint64_t seed, int i) {
   uint64_t x = seed * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(i) * 0xBF58476D1CE4E5B9ull;
@@ -50,14 +44,46 @@ void SceneRenderer::Draw(World& world) {
   std::stable_sort(items.begin(), items.end(), [](const DrawItem& p, const DrawItem& q) { return p.order < q.order; });
 
   const Affine camera = CameraAffine(world);
-  for (const DrawItem& item : items) {
-    if (item.burst) {
-      DrawBurst(*item.object, *item.object->particles(), world.now(), camera);
-    } else {
-      const Sprite& sprite = *item.object->sprite();
-      DrawSprite(*item.object, sprite, *sprite.CurrentFrame(), camera);
+  std::vector<Look> looks;
+  looks.reserve(items.size());
+  for (const DrawItem& item : items) looks.push_back(LookOf(item, camera));
+  StillLayer::Plan plan;
+  if (canvas_.KeepsPictures()) plan = still_.Next(looks, canvas_.pixelScale());
+  size_t first = 0;
+  if (plan.restored > 0) {
+    if (canvas_.RestorePicture()) {
+      first = plan.restored;
+    } else if (plan.keepAt == 0) {
+      still_.Forget();
     }
   }
+  for (size_t i = first; i <= items.size(); ++i) {
+    if (i == plan.keepAt && i > 0 && !canvas_.KeepPicture()) still_.Forget();
+    if (i == items.size()) break;
+    if (items[i].burst) {
+      DrawBurst(*items[i].object, *items[i].object->particles(), world.now(), camera);
+    } else {
+      const Sprite& sprite = *items[i].object->sprite();
+      DrawSprite(sprite, *sprite.CurrentFrame(), looks[i].toScreen);
+    }
+  }
+}
+
+Look SceneRenderer::LookOf(const DrawItem& item, const Affine& camera) {
+  if (item.burst) {
+    Look burst;
+    burst.moving = true;
+    return burst;
+  }
+  const Sprite& sprite = *item.object->sprite();
+  const Mat4 m = item.object->WorldMatrix();
+  // The object's (x, y) plane as the camera looks at it: z only moves things towards or away from it.
+  return {sprite.art,
+          sprite.frame,
+          camera * Affine{m.m[0], m.m[1], m.m[3], m.m[4], m.m[9], m.m[10]},
+          sprite.color,
+          sprite.fillAmount,
+          sprite.textureOffset.x};
 }
 
 const FrameMesh& SceneRenderer::MeshOf(const Sprite& sprite, const ArtFrame& frame) {
@@ -70,12 +96,8 @@ void SceneRenderer::ForgetUnusedArt() {
   std::erase_if(meshes_, [](const auto& entry) { return entry.second.art.use_count() == 1; });
 }
 
-void SceneRenderer::DrawSprite(const Object& object, const Sprite& sprite, const ArtFrame& frame,
-                               const Affine& camera) {
+void SceneRenderer::DrawSprite(const Sprite& sprite, const ArtFrame& frame, const Affine& toScreen) {
   const FrameMesh& mesh = MeshOf(sprite, frame);
-  const Mat4 m = object.WorldMatrix();
-  // The object's (x, y) plane as the camera looks at it: z only moves things towards or away from it.
-  const Affine toScreen = camera * Affine{m.m[0], m.m[1], m.m[3], m.m[4], m.m[9], m.m[10]};
   // Squeezed to no area (scale 0 on an axis, or turned edge-on), it covers no pixel; the
   // rasteriser would still leave a hairline or a dot.
   if (toScreen.a * toScreen.d - toScreen.b * toScreen.c == 0) return;

@@ -5,6 +5,8 @@
 // applied in full (a door turned about y draws narrower); the fill amount
 // clips the art from the left of its bounds; the texture offset scrolls the
 // art sideways, wrapping around. Outline widths are in the art's own units.
+// What has stood still at the bottom of the scene comes from a picture the
+// backend keeps, where it keeps one (frontend/still_layer.h).
 #include <map>
 #include <memory>
 #include <utility>
@@ -12,6 +14,7 @@
 
 #include "frontend/canvas.h"
 #include "frontend/mesh.h"
+#include "frontend/still_layer.h"
 #include "platform/world.h"
 
 namespace hangar::app {
@@ -31,8 +34,15 @@ class SceneRenderer {
     FrameMesh mesh;
   };
 
+  struct DrawItem {
+    int order;
+    Object* object;
+    bool burst;   // the object's particle effect, else its sprite
+  };
+
+  static Look LookOf(const DrawItem& item, const Affine& camera);
   const FrameMesh& MeshOf(const Sprite& sprite, const ArtFrame& frame);
-  void DrawSprite(const Object& object, const Sprite& sprite, const ArtFrame& frame, const Affine& camera);
+  void DrawSprite(const Sprite& sprite, const ArtFrame& frame, const Affine& toScreen);
   void DrawRuns(const FrameMesh& mesh, const Affine& toScreen, Color tint, bool clip, float low, float high);
   void DrawBurst(const Object& object, const ParticleEffect& effect, double now, const Affine& camera);
   void ForgetUnusedArt();
@@ -40,6 +50,7 @@ class SceneRenderer {
   Canvas& canvas_;
   std::map<std::pair<const Art*, int>, CachedMesh> meshes_;
   int meshesScene_ = -1;
+  StillLayer still_;
   std::vector<MeshVertex> clipped_;
   std::vector<MeshVertex> quad_;
 };

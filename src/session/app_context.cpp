@@ -53,7 +53,13 @@ std::variant<std::unique_ptr<AppContext>, std::vector<std::string>> AppContext::
     for (const ContentError& fault : *faults) errors.push_back(fault.ToString());
     return errors;
   }
-  ContentLibrary& library = std::get<ContentLibrary>(loaded);
+  return Create(options, std::move(reporter), std::move(std::get<ContentLibrary>(loaded)));
+}
+
+std::variant<std::unique_ptr<AppContext>, std::vector<std::string>> AppContext::Create(const AppOptions& options,
+                                                                                      AppReporter reporter,
+                                                                                      ContentLibrary library) {
+  std::vector<std::string> errors;
   const ads::Settings adSettings = ReadAdSettings(library.settings(), options.contentDir / "settings.json", errors);
   if (!errors.empty()) return errors;
 

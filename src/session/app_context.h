@@ -56,6 +56,10 @@ class AppContext {
   // optional). On failure: one line per fault, and nothing is started.
   static std::variant<std::unique_ptr<AppContext>, std::vector<std::string>> Create(const AppOptions& options,
                                                                                     AppReporter reporter);
+  // The same on content loaded and checked before: another context's, copied.
+  static std::variant<std::unique_ptr<AppContext>, std::vector<std::string>> Create(const AppOptions& options,
+                                                                                    AppReporter reporter,
+                                                                                    ContentLibrary library);
   AppContext(const AppContext&) = delete;
   AppContext& operator=(const AppContext&) = delete;
   ~AppContext();

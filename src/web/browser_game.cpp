@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "web/local_storage_prefs.h"
+
 namespace hangar::app {
 namespace {
 
@@ -29,6 +31,10 @@ EM_JS(void, CatchBackGesture, (), {
 
 EM_JS(void, OpenAddress, (const char* address), { window.open(UTF8ToString(address), "_blank", "noopener"); });
 
+// The page's part (index.html): full screen at the next tap or out of it, and the small notice for grown-ups.
+EM_JS(void, PageWantsFullScreen, (int on), { if (Module.wantFullScreen) Module.wantFullScreen(on !== 0); });
+EM_JS(void, PageShowsStorageNotice, (int on), { if (Module.showStorageNotice) Module.showStorageNotice(on !== 0); });
+
 }  // namespace
 
 bool OpenWebGl() {
@@ -49,8 +55,9 @@ bool OpenWebGl() {
 }
 
 std::pair<int, int> LetterboxCanvas() {
-  const double innerWidth = EM_ASM_DOUBLE({ return window.innerWidth; });
-  const double innerHeight = EM_ASM_DOUBLE({ return window.innerHeight; });
+  // The layout viewport: on a phone the window's inner size also counts a canvas still too wide from before.
+  const double innerWidth = EM_ASM_DOUBLE({ return document.documentElement.clientWidth || window.innerWidth; });
+  const double innerHeight = EM_ASM_DOUBLE({ return document.documentElement.clientHeight || window.innerHeight; });
   const double width = std::min(innerWidth, innerHeight * kAspect), height = width / kAspect;
   emscripten_set_element_css_size(kCanvas, width, height);
   const double ratio = emscripten_get_device_pixel_ratio();
@@ -76,6 +83,8 @@ bool BrowserGame::Run() {
   world.screen().width = kWebScreenWidth;
   world.screen().height = kWebScreenHeight;
   world.device().openAddress = [](const std::string& address) { OpenAddress(address.c_str()); };
+  storageUsable_ = PageStorageUsable();
+  if (!storageUsable_) std::cerr << "web: the page may not use its local storage; progress lasts until it is closed\n";
   if (auto error = context_->Start(0)) {
     std::cerr << *error << '\n';
     return false;
@@ -96,24 +105,41 @@ void BrowserGame::Listen() {
   emscripten_set_touchcancel_callback(kCanvas, this, EM_FALSE, OnTouch);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
   CatchBackGesture();
 }
 
 void BrowserGame::Tick() {
-  if (!running_) return;
-  running_ = step_.Run(emscripten_get_now() / 1000);
-  if (!running_) {
-    // A page cannot close itself: the game's quit leaves its last picture.
-    emscripten_cancel_main_loop();
-    std::cout << "the game has quit\n";
-  }
+  if (!step_.Run(emscripten_get_now() / 1000)) LeaveForSplash();
+  ShowStorageNotice();
+}
+
+// A page cannot close itself, and a dead page is no way to leave: the game's
+// quit (the exit dialog's yes) goes back to the splash instead.
+void BrowserGame::LeaveForSplash() {
+  World& world = context_->world();
+  world.device().quitRequested = false;
+  world.LoadScene(0);
+}
+
+void BrowserGame::ShowStorageNotice() {
+  const bool show = !storageUsable_ || context_->world().prefs()->HasUnsavedChanges();
+  if (show == noticeShown_) return;
+  noticeShown_ = show;
+  PageShowsStorageNotice(show ? 1 : 0);
 }
 
 void BrowserGame::Heard(const World& world, const SoundEvent& event) { audio_.Heard(world, event); }
 
 void BrowserGame::SyncSound(const World& world) { audio_.Sync(world); }
 
-void BrowserGame::FollowParents(const ParentChoices& choices) { audio_.SetMuted(!choices.music, !choices.sounds); }
+void BrowserGame::FollowParents(const ParentChoices& choices) {
+  audio_.SetMuted(!choices.music, !choices.sounds);
+  if (choices.fullScreen != fullScreenKey_) {
+    fullScreenKey_ = choices.fullScreen;
+    PageWantsFullScreen(fullScreenKey_ ? 1 : 0);
+  }
+}
 
 void BrowserGame::Draw(World& world) {
   backend_->Begin(buffer_.first, buffer_.second, {kWebScreenWidth, kWebScreenHeight});
@@ -188,6 +214,13 @@ EM_BOOL BrowserGame::OnKey(int, const EmscriptenKeyboardEvent* event, void* self
 
 EM_BOOL BrowserGame::OnResize(int, const EmscriptenUiEvent*, void* self) {
   static_cast<BrowserGame*>(self)->buffer_ = LetterboxCanvas();
+  return EM_FALSE;
+}
+
+// A hidden page may never show again (the tab closed, the installed app
+// stopped): the progress the storage did not take gets one more try.
+EM_BOOL BrowserGame::OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
+  if (event->hidden) static_cast<BrowserGame*>(self)->context_->world().prefs()->SaveUnsavedChanges();
   return EM_FALSE;
 }
 

@@ -4,6 +4,10 @@
 // and the browser's back gesture as the device back key, sound through Web
 // Audio once the player first touches, the preference store in the page's
 // local storage. The page's own animation frames drive the game's frames.
+// The parents' full-screen switch asks the page for full screen at the next
+// tap; the game's quit goes back to the splash; a small notice tells a
+// grown-up when progress is not being saved, and a page that goes hidden
+// tries once more to save it.
 #include <emscripten/html5.h>
 
 #include <memory>
@@ -49,6 +53,9 @@ class BrowserGame final : public FrontEndOutput {
  private:
   void Listen();
   void Tick();
+  void LeaveForSplash();
+  // The notice shows while the page's storage cannot be used or has not taken the session's progress.
+  void ShowStorageNotice();
   void Route(const std::optional<PointerAction>& action);
   // The canvas's place on the page, in CSS pixels.
   struct CanvasBox {
@@ -60,6 +67,7 @@ class BrowserGame final : public FrontEndOutput {
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
   static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* self);
   static EM_BOOL OnResize(int type, const EmscriptenUiEvent* event, void* self);
+  static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
 
   std::unique_ptr<AppContext> context_;
   FrameStep step_;
@@ -69,7 +77,9 @@ class BrowserGame final : public FrontEndOutput {
   PointerRouter router_{{}};
   WebAudio audio_;
   std::pair<int, int> buffer_{kWebScreenWidth, kWebScreenHeight};
-  bool running_ = true;
+  bool fullScreenKey_ = false;   // the parents' full-screen choice when last looked at
+  bool storageUsable_ = true;
+  bool noticeShown_ = false;
 };
 
 }  // namespace hangar::app

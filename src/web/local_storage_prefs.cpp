@@ -2,6 +2,10 @@
 // local storage, named after the profile folder ("little-hangar/prefs.txt").
 // Setting an item replaces it whole or not at all; a damaged text is copied
 // to the first free "<name>.corrupt-<N>" item before its own is removed.
+// Storage the page may not use (site data blocked: even asking for it throws)
+// reads as empty; a write to it, or to storage that is full, reports the
+// failure to the store (which keeps the change for the session), never an
+// uncaught error.
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
@@ -9,6 +13,7 @@
 #include <utility>
 
 #include "platform/prefs.h"
+#include "web/local_storage_prefs.h"
 
 namespace hangar {
 namespace {
@@ -23,15 +28,15 @@ EM_JS(void, DefineCopyOut, (), {
   };
 });
 
-// 0 when the item is missing, 1 with the text in *text (from malloc), -1 with the reason in *text.
+// 0 when the item is missing, 1 with the text in *text (from malloc). Storage
+// the page may not use (site data blocked: even asking for it throws) holds no
+// text; the store's writes then fail and say why, and the session keeps the changes.
 EM_JS(int, ReadItem, (const char* name, char** text), {
   let value;
   try {
     value = window.localStorage.getItem(UTF8ToString(name));
   } catch (error) {
-    value = undefined;
-    HEAP32[text >> 2] = Module.copyOut(String(error));
-    return -1;
+    return 0;
   }
   if (value === null) return 0;
   HEAP32[text >> 2] = Module.copyOut(value);
@@ -51,9 +56,9 @@ EM_JS(char*, WriteItem, (const char* name, const char* text), {
 // Copies the item to the first free "<name>.corrupt-<N>" and removes it; the
 // copy's name, or "!" and the reason, from malloc.
 EM_JS(char*, SetItemAside, (const char* name), {
-  const storage = window.localStorage;
   const from = UTF8ToString(name);
   try {
+    const storage = window.localStorage;
     let n = 1;
     while (storage.getItem(from + ".corrupt-" + n) !== null) ++n;
     const to = from + ".corrupt-" + n;
@@ -81,7 +86,7 @@ class LocalStoragePrefs final : public PrefStorage {
     char* text = nullptr;
     const int found = ReadItem(item_.c_str(), &text);
     if (found == 0) return {};
-    return {found > 0 ? Loaded::Status::Read : Loaded::Status::Failed, Taken(text)};
+    return {Loaded::Status::Read, Taken(text)};
   }
 
   std::string Replace(const std::string& text) override { return Taken(WriteItem(item_.c_str(), text.c_str())); }
@@ -101,7 +106,18 @@ std::unique_ptr<PrefStorage> OpenLocalStorage(const std::filesystem::path& folde
   return std::make_unique<LocalStoragePrefs>(folder);
 }
 
+EM_JS(int, StorageAnswers, (), {
+  try {
+    window.localStorage.getItem("");
+    return 1;
+  } catch (error) {
+    return 0;
+  }
+});
+
 }  // namespace
+
+bool PageStorageUsable() { return StorageAnswers() != 0; }
 
 PrefStore::PrefStore(std::filesystem::path folder, std::string_view name, LogFn log)
     : PrefStore(OpenLocalStorage(folder), name, std::move(log)) {}

@@ -23,6 +23,17 @@ EM_JS(int, OpenAudioNode, (), {
   };
   node.connect(context.destination);
   if (context.state === "suspended") context.resume();
+  // Silent while the page is hidden (another tab, the installed app in the background).
+  let heldWhileHidden = false;
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden && context.state === "running") {
+      heldWhileHidden = true;
+      context.suspend();
+    } else if (!document.hidden && heldWhileHidden) {
+      heldWhileHidden = false;
+      context.resume();
+    }
+  });
   Module.audioContext = context;
   Module.audioNode = node;
   return context.sampleRate;

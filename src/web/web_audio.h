@@ -1,7 +1,8 @@
 #pragma once
 // Sound in the browser: the game's mixer played through Web Audio. Browsers
 // let a page make sound only from a gesture, so the output starts at the
-// first press or key; until then the game is silent. The audio node asks for
+// first press or key; until then the game is silent. While the page is hidden
+// the output is suspended, and it resumes when the page shows again. The audio node asks for
 // samples on the page's one thread, between frames, so Mix never meets Sync.
 #include <memory>
 #include <string>

@@ -2,7 +2,10 @@
 
 #include <png.h>
 
-#include <fstream>
+#include <memory>
+#include <string_view>
+
+#include "platform/whole_file.h"
 
 namespace hangar::app {
 
@@ -13,7 +16,8 @@ std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> r
             std::to_string(pixels * 4) + " bytes of pixels, got " + std::to_string(rgba.size());
     return {};
   }
-  std::vector<uint8_t> rgb(pixels * 3);
+  // Buffers left unfilled until written: zeroing megabytes first costs as much as the copy.
+  const auto rgb = std::make_unique_for_overwrite<uint8_t[]>(pixels * 3);
   for (size_t i = 0; i < pixels; ++i)
     for (size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = rgba[i * 4 + c];
 
@@ -26,27 +30,19 @@ std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> r
   // One pass into a buffer of the largest size a PNG of this picture can have,
   // instead of a first pass that only measures it.
   png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-  std::vector<uint8_t> png(size);
-  if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr)) {
+  const auto png = std::make_unique_for_overwrite<uint8_t[]>(size);
+  if (!png_image_write_to_memory(&image, png.get(), &size, 0, rgb.get(), 0, nullptr)) {
     error = std::string("libpng: ") + image.message;
     return {};
   }
-  png.resize(size);
-  return png;
+  return {png.get(), png.get() + size};
 }
 
 bool WritePng(const std::filesystem::path& file, int width, int height, std::span<const uint8_t> rgba,
               std::string& error) {
   const std::vector<uint8_t> png = EncodePng(width, height, rgba, error);
   if (png.empty()) return false;
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  out.close();
-  if (!out) {
-    error = "cannot write " + file.string();
-    return false;
-  }
-  return true;
+  return WriteWholeFile(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), error);
 }
 
 }  // namespace hangar::app

@@ -30,11 +30,16 @@ struct SoftwareTarget {
 
 constexpr double kSettledFor = 1.5;       // seconds without an ending tween or a load
 constexpr double kLongest = 30;           // seconds a scene may take to settle
-constexpr int kSnapshotFrames = 15;       // frames between the pictures kept in case the scene leaves
+constexpr int kSnapshotFrames = 15;       // frames between the pictures drawn in case the scene leaves
 
-// The drawn world's pixels; false (and the reason on standard error) when they cannot be read.
-bool Picture(World& world, GameView& view, SDL_Renderer* renderer, std::vector<uint8_t>& pixels) {
+// Draws the world into the target, where it stays until the next drawing.
+void Draw(World& world, GameView& view, SDL_Renderer* renderer) {
   view.Draw(world, 1);
+  SDL_RenderFlush(renderer);
+}
+
+// The target's pixels as last drawn; false (and the reason on standard error) when they cannot be read.
+bool ReadPicture(SDL_Renderer* renderer, std::vector<uint8_t>& pixels) {
   pixels.resize(static_cast<size_t>(kScreenshotWidth) * kScreenshotHeight * 4);
   if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kScreenshotWidth * 4) == 0)
     return true;
@@ -58,7 +63,7 @@ int Shoot(const WindowOptions& options, AppContext& context, int buildIndex, Gam
   double quietSince = 0;
   bool taken = false;
   for (int frame = 0; frame < static_cast<int>(end / kFrameTime + 0.5); ++frame) {
-    if (!options.screenshotAt && frame % kSnapshotFrames == 0 && !Picture(world, view, renderer, pixels)) return kFailed;
+    if (!options.screenshotAt && frame % kSnapshotFrames == 0) Draw(world, view, renderer);
     if (player && !player->finished()) player->BeforeFrame(world);
     if (!context.Frame(kFrameTime)) break;
     if (!options.screenshotAt && world.sceneIndex() != buildIndex) {
@@ -68,7 +73,8 @@ int Shoot(const WindowOptions& options, AppContext& context, int buildIndex, Gam
     if (world.tweens().endingCount() > 0) quietSince = world.gameTime();
     if (!options.screenshotAt && world.gameTime() - quietSince >= kSettledFor) break;
   }
-  if (!taken && !Picture(world, view, renderer, pixels)) return kFailed;
+  if (!taken) Draw(world, view, renderer);
+  if (!ReadPicture(renderer, pixels)) return kFailed;
   std::string error;
   if (!WritePng(file, kScreenshotWidth, kScreenshotHeight, pixels, error)) {
     std::cerr << "screenshot: " << error << '\n';
@@ -106,8 +112,9 @@ int RunScreenshots(const WindowOptions& options, AppContext& first) {
   int result = 0;
   // Every scene in a context of its own, the first one's included: a scene
   // that goes on to another leaves objects that outlive loads (the music) behind.
+  // The content is the first context's, loaded once.
   for (int scene : scenes) {
-    auto created = AppContext::Create(options.app, reporter);
+    auto created = AppContext::Create(options.app, reporter, first.content());
     if (auto* errors = std::get_if<std::vector<std::string>>(&created)) {
       for (const std::string& line : *errors) std::cerr << line << '\n';
       return kContentError;

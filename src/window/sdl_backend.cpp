@@ -123,16 +123,23 @@ void SdlBackend::WriteSpans(SDL_Surface* surface, Rgba8 color) {
     for (const Span& span : spans_) std::fill(row(span.y) + span.left, row(span.y) + span.right, value);
     return;
   }
-  const unsigned a = color.a, keep = 255 - a;
-  const unsigned r = color.r * a / 255, g = color.g * a / 255, b = color.b * a / 255;
-  const auto mix = [keep](Uint32 pixel, Uint8 shift, unsigned add) { return (keep * ((pixel >> shift) & 0xff) / 255 + add) << shift; };
-  const bool alpha = format.Amask != 0;
+  // Every channel fills a byte of its own: a pixel is mixed two bytes at a time, the
+  // even ones and the odd ones, each (at most 255 * 255) divided by 255 exactly as
+  // (x + 1 + x / 256) / 256. The byte no channel uses becomes 0, as the renderer leaves it.
+  const Uint32 a = color.a, keep = 255 - a;
+  const Uint32 add = (color.r * a / 255) << format.Rshift | (color.g * a / 255) << format.Gshift |
+                     (color.b * a / 255) << format.Bshift | (format.Amask ? a << format.Ashift : 0);
+  const Uint32 used = format.Rmask | format.Gmask | format.Bmask | format.Amask;
+  constexpr Uint32 kLanes = 0x00ff00ff;
+  const auto scaled = [keep](Uint32 lanes) {
+    const Uint32 x = lanes * keep;
+    return ((x + 0x00010001 + ((x >> 8) & kLanes)) >> 8) & kLanes;
+  };
   for (const Span& span : spans_) {
-    Uint32* pixel = row(span.y) + span.left;
-    for (Uint32* const end = row(span.y) + span.right; pixel != end; ++pixel) {
-      const Uint32 was = *pixel;
-      *pixel = mix(was, format.Rshift, r) | mix(was, format.Gshift, g) | mix(was, format.Bshift, b) |
-               (alpha ? mix(was, format.Ashift, a) : 0);
+    Uint32* const begin = row(span.y);
+    for (int x = span.left; x < span.right; ++x) {
+      const Uint32 was = begin[x];
+      begin[x] = ((scaled(was & kLanes) | scaled((was >> 8) & kLanes) << 8) & used) + add;
     }
   }
 }
@@ -163,6 +170,29 @@ void SdlBackend::TrianglesAsRows(const std::vector<ScreenVertex>& triangles) {
     for (const Span& span : spans_) rects_.push_back(pixels.Rect(span.left, span.y, span.right, span.y + 1));
     FillRects(color);
   }
+}
+
+bool SdlBackend::KeepPicture() {
+  SDL_Surface* surface = DirectTarget(OutputPixels());
+  if (!surface) return false;
+  SDL_RenderFlush(renderer_);
+  const auto* bytes = static_cast<const Uint8*>(surface->pixels);
+  picture_.assign(bytes, bytes + static_cast<ptrdiff_t>(surface->pitch) * surface->h);
+  pictureOf_ = surface;
+  pictureFormat_ = surface->format->format;
+  return true;
+}
+
+// A surface of the same place, format and size takes the picture: a window's new surface
+// after a resize is of another size, or elsewhere.
+bool SdlBackend::RestorePicture() {
+  SDL_Surface* surface = DirectTarget(OutputPixels());
+  if (!surface || surface != pictureOf_ || surface->format->format != pictureFormat_ ||
+      picture_.size() != static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h))
+    return false;
+  SDL_RenderFlush(renderer_);
+  std::memcpy(surface->pixels, picture_.data(), picture_.size());
+  return true;
 }
 
 Vec2 SdlBackend::TargetSize() const {

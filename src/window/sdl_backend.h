@@ -26,6 +26,10 @@ class SdlBackend final : public DrawBackend {
   const LabelImage* Label(const std::string& text, int pixelSize) override;
   // The renderer's logical size, or its output's where it has none.
   Vec2 TargetSize() const override;
+  // On the software renderer, where its pixels can be written straight (DirectTarget).
+  bool KeepsPictures() const override { return software_; }
+  bool KeepPicture() override;
+  bool RestorePicture() override;
 
  private:
   SDL_Renderer* renderer_;
@@ -58,6 +62,10 @@ class SdlBackend final : public DrawBackend {
   std::vector<Span> spans_;
   SpanJoiner joiner_;
   std::vector<SDL_FRect> rects_;
+  // The kept picture: the target's bytes, and the surface and pixel format they fit.
+  std::vector<Uint8> picture_;
+  const SDL_Surface* pictureOf_ = nullptr;
+  Uint32 pictureFormat_ = 0;
 };
 
 }  // namespace hangar::app

@@ -1,0 +1,51 @@
+# Puts the page together in PAGE_DIR after each link: the built hangar.js,
+# hangar.wasm and hangar.data from BUILD_DIR, and from SOURCE_DIR the page,
+# its service worker, manifest and icons, with the version (a hash of every
+# file of the page) and the three files' sizes written into them.
+#
+#   cmake -DSOURCE_DIR=src/web -DBUILD_DIR=build-wasm -DPAGE_DIR=build-wasm/page -P stamp_page.cmake
+set(built hangar.js hangar.wasm hangar.data)
+set(sources index.html sw.js manifest.webmanifest)
+file(GLOB icons RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/icons/*.png)
+list(SORT icons)
+
+set(hashes "")
+foreach(name IN LISTS built)
+  file(SHA256 ${BUILD_DIR}/${name} hash)
+  string(APPEND hashes "${name} ${hash}\n")
+  file(SIZE ${BUILD_DIR}/${name} size)
+  string(MAKE_C_IDENTIFIER ${name} key)
+  set(bytes_${key} ${size})
+endforeach()
+foreach(name IN LISTS sources icons)
+  file(SHA256 ${SOURCE_DIR}/${name} hash)
+  string(APPEND hashes "${name} ${hash}\n")
+endforeach()
+string(SHA256 version "${hashes}")
+string(SUBSTRING ${version} 0 16 version)
+
+set(icon_list "")
+foreach(icon IN LISTS icons)
+  list(APPEND icon_list "\"${icon}\"")
+endforeach()
+list(JOIN icon_list ", " icon_list)
+
+file(REMOVE_RECURSE ${PAGE_DIR})
+file(MAKE_DIRECTORY ${PAGE_DIR}/icons)
+foreach(name IN LISTS built)
+  file(COPY ${BUILD_DIR}/${name} DESTINATION ${PAGE_DIR})
+endforeach()
+foreach(icon IN LISTS icons)
+  file(COPY ${SOURCE_DIR}/${icon} DESTINATION ${PAGE_DIR}/icons)
+endforeach()
+file(COPY ${SOURCE_DIR}/manifest.webmanifest DESTINATION ${PAGE_DIR})
+foreach(name index.html sw.js)
+  file(READ ${SOURCE_DIR}/${name} text)
+  string(REPLACE "@HANGAR_PAGE_VERSION@" ${version} text "${text}")
+  string(REPLACE "@HANGAR_PAGE_ICONS@" "${icon_list}" text "${text}")
+  string(REPLACE "@HANGAR_JS_BYTES@" ${bytes_hangar_js} text "${text}")
+  string(REPLACE "@HANGAR_WASM_BYTES@" ${bytes_hangar_wasm} text "${text}")
+  string(REPLACE "@HANGAR_DATA_BYTES@" ${bytes_hangar_data} text "${text}")
+  file(WRITE ${PAGE_DIR}/${name} "${text}")
+endforeach()
+message(STATUS "web: page version ${version}")
