@@ -1,16 +1,20 @@
 // Loading a scene from parsed content: Instantiate of a generated 200-object
 // scene (sprite, collider and one component each) into a fresh world; and
 // the start-up parse of the whole shipped content folder (every scene and the
-// settings), as the game does once when it starts.
+// settings), as the game does once when it starts, against a plain parse of the
+// same files.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/content.h"
 #include "platform/world.h"
@@ -56,6 +60,10 @@ std::string GeneratedScene() {
   return text + "]}";
 }
 
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
 const SceneContent& BenchScene() {
   static const SceneContent scene = [] {
     const auto dir = std::filesystem::temp_directory_path() / ("hangar-load-bench-" + std::to_string(getpid()));
@@ -90,21 +98,40 @@ void BM_Instantiate200Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_Instantiate200Objects)->Unit(benchmark::kMicrosecond);
 
+// The shipped content loaded as the game loads it at start-up (manual time), and,
+// in the same run, the same files read and parsed by plain nlohmann::json with
+// nothing checked or built: plain_ms, and over_plain, the ratio (goal: at most 1.5).
 void BM_ParseShippedContent(benchmark::State& state) {
   ComponentRegistry registry;
   RegisterGameClasses(registry);
+  std::vector<std::filesystem::path> files = {std::filesystem::path(HANGAR_CONTENT_DIR) / "settings.json"};
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(HANGAR_CONTENT_DIR) / "scenes"))
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
   size_t scenes = 0;
+  double loading = 0, plain = 0;
   for (auto _ : state) {
+    auto start = Clock::now();
     auto loaded = ContentLibrary::Load(HANGAR_CONTENT_DIR, registry);
+    const double loadSeconds = Seconds(start);
     if (auto* errors = std::get_if<std::vector<ContentError>>(&loaded)) {
       state.SkipWithError(errors->empty() ? "the content does not load" : errors->front().ToString().c_str());
       return;
     }
     scenes = std::get<ContentLibrary>(loaded).BuildIndices().size();
+    start = Clock::now();
+    for (const auto& file : files) {
+      std::ifstream in(file, std::ios::binary);
+      benchmark::DoNotOptimize(nlohmann::json::parse(in).size());
+    }
+    plain += Seconds(start);
+    loading += loadSeconds;
+    state.SetIterationTime(loadSeconds);
   }
   state.counters["scenes"] = static_cast<double>(scenes);
+  state.counters["plain_ms"] = plain / static_cast<double>(state.iterations()) * 1e3;
+  state.counters["over_plain"] = loading / plain;
 }
-BENCHMARK(BM_ParseShippedContent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseShippedContent)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hangar

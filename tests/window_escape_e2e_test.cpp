@@ -8,31 +8,11 @@
 #include <string>
 
 #include "session/temp_folder.h"
-#include "shell/parental_gate.h"
-#include "support/game_harness.h"
+#include "support/window_menu.h"
 #include "support/x_session.h"
 
 namespace hangar::app {
 namespace {
-
-// Past the menu's intro: only then does Escape open the exit dialog, which it must not do here.
-constexpr double kIntroOver = 6.5;
-
-// Where the main menu's buttons stand, in world units.
-const Vec2 kParents{-7.3f, -4.35f}, kPlay{-0.78f, -1.98f}, kMusic{2.2f, 2.0f}, kOpenAll{-2.6f, -1.9f};
-// A point on the panels' shade with nothing to press on it.
-const Vec2 kNothing{-8.5f, 4.7f};
-
-// The gate's first question in a menu started on its own with the default seed:
-// nothing in the menu draws from the random source before it.
-int FirstGateAnswer() {
-  GameHarness game;
-  game.LoadScene(2);
-  game.RunSeconds(0.1);
-  ParentalGate& gate = *game.world().Find("parentalGate")->Get<ParentalGate>();
-  gate.Ask(ParentalGate::kCorner);
-  return gate.answer();
-}
 
 class WindowEscape : public ::testing::Test {
  protected:
@@ -46,37 +26,23 @@ class WindowEscape : public ::testing::Test {
     ASSERT_TRUE(x_->StartGame(2)) << x_->error();
   }
 
-  void Tap(Vec2 world) { x_->Tap(x_->ScreenPoint(world)); }
-  // A tap that the game answers with the button's own sound.
-  void TapButton(Vec2 world, const std::string& button) {
-    const std::string heard = " sound " + button + " play";
-    const size_t before = x_->Count(heard);
-    ASSERT_TRUE(x_->Until([&] { return x_->Count(heard) > before; }, [&] { Tap(world); })) << x_->Report();
-  }
-  void OpenGate() { ASSERT_NO_FATAL_FAILURE(TapButton(kParents, "parents")); }
-  void OpenCorner() {
-    const int answer = FirstGateAnswer();
-    ASSERT_NO_FATAL_FAILURE(OpenGate());
-    for (char digit : std::to_string(answer)) {
-      const int key = digit == '0' ? 9 : digit - '1';   // keys 1..5 above, 6..9 and 0 below
-      const std::string heard = std::string(" sound key") + digit + " play";
-      const size_t before = x_->Count(heard);
-      Tap({-3.4f + 1.7f * static_cast<float>(key % 5), key < 5 ? -1.15f : -2.55f});   // once: a second would be typed
-      ASSERT_TRUE(x_->WaitFor([&] { return x_->Count(heard) > before; })) << x_->Report();
-    }
-  }
-  // Taps where nothing reacts until the game's clock has passed the menu's intro.
-  void PastTheIntro() {
-    ASSERT_TRUE(x_->Until([&] { return x_->LastGameTime() > kIntroOver; }, [&] { Tap(kNothing); })) << x_->Report();
-  }
+  void Tap(Vec2 world) { ASSERT_TRUE(x_->Tap(world)) << x_->Report(); }
+  // Waits for the `count`-th line holding `text`.
+  void Sees(const std::string& text, size_t count = 1) { ASSERT_TRUE(x_->WaitFor(text, count)) << x_->Report(); }
+  void OpenGate() { ASSERT_TRUE(TapButton(*x_, kMenuParents, "parents")); }
+  void OpenCorner() { ASSERT_TRUE(OpenParentsCorner(*x_)); }
+  // Past the menu's intro, told by taps where nothing reacts: only then does
+  // Escape open the exit dialog, which it must not do here.
+  void PastTheIntro() { ASSERT_TRUE(x_->AwaitGameTime(kMenuButtonsOn, kMenuNowhere)) << x_->Report(); }
   void Escape() {
     const size_t before = x_->Count(" input back");
     x_->Key("Escape");
-    ASSERT_TRUE(x_->WaitFor([&] { return x_->Count(" input back") > before; })) << x_->Report();
+    ASSERT_NO_FATAL_FAILURE(Sees(" input back", before + 1));
   }
-  // The menu's play button works: no panel and no exit dialog stands in front of it.
+  // The menu's play button works at one tap: no panel and no exit dialog stands in front of it.
   void MenuPlays() {
-    EXPECT_TRUE(x_->Until(" load 1", [&] { Tap(kPlay); })) << x_->Report();
+    ASSERT_NO_FATAL_FAILURE(Tap(kMenuPlay));
+    EXPECT_TRUE(x_->WaitFor(" load 1")) << x_->Report();
     EXPECT_EQ(x_->Count(" quit"), 0u);
   }
 
@@ -101,11 +67,12 @@ TEST_F(WindowEscape, InTheCornerItClosesTheCornerAndChangesNoChoice) {
 
 TEST_F(WindowEscape, InTheConfirmationItAnswersNoAndTheNextClosesTheCorner) {
   ASSERT_NO_FATAL_FAILURE(OpenCorner());
-  ASSERT_NO_FATAL_FAILURE(TapButton(kOpenAll, "openAll"));
+  ASSERT_TRUE(TapButton(*x_, kCornerOpenAll, "openAll"));
   ASSERT_NO_FATAL_FAILURE(PastTheIntro());
   ASSERT_NO_FATAL_FAILURE(Escape());
   // The confirmation is gone and the corner still open: its music switch takes the tap.
-  ASSERT_TRUE(x_->Until(" pref ParentMusic 0", [&] { Tap(kMusic); })) << x_->Report();
+  ASSERT_NO_FATAL_FAILURE(Tap(kCornerMusic));
+  ASSERT_NO_FATAL_FAILURE(Sees(" pref ParentMusic 0"));
   ASSERT_NO_FATAL_FAILURE(Escape());
   MenuPlays();
   EXPECT_EQ(x_->Count(" pref Level"), 0u) << "no level was opened\n" << x_->Report();

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/prefs.h"
 #include "session/game_name.h"
 #include "session/temp_folder.h"
-#include "shell/parental_gate.h"
-#include "support/game_harness.h"
+#include "support/window_menu.h"
 #include "support/x_session.h"
 
 namespace hangar::app {
@@ -129,18 +129,14 @@ TEST_F(WindowFullScreen, F11CoversTheDisplayWithTheWholeLevelSelectAndBackAgain)
 
   // Presses map through the same size: level 1's tile, aimed at by the world's camera math.
   const Vec2 level1{-5.1f, 1.1f};
-  ASSERT_TRUE(x_->Until(" load 1", [&] { x_->Tap(x_->ScreenPoint(level1)); })) << x_->Report();
-  const std::vector<std::string> trace = x_->Trace();
-  for (auto line = trace.rbegin(); line != trace.rend(); ++line) {
-    const size_t at = line->find(" input press ");
-    if (at == std::string::npos) continue;
-    std::istringstream numbers(line->substr(at + 13));
-    Vec2 p;
-    numbers >> p.x >> p.y;
-    EXPECT_NEAR(p.x, level1.x, 0.05);
-    EXPECT_NEAR(p.y, level1.y, 0.05);
-    break;
-  }
+  const std::optional<std::string> press = x_->Tap(level1);
+  ASSERT_TRUE(press) << x_->Report();
+  ASSERT_TRUE(x_->WaitFor(" load 1")) << "one tap on level 1's tile\n" << x_->Report();
+  std::istringstream numbers(press->substr(press->find(" input press ") + 13));
+  Vec2 pressed;
+  numbers >> pressed.x >> pressed.y;
+  EXPECT_NEAR(pressed.x, level1.x, 0.05) << *press;
+  EXPECT_NEAR(pressed.y, level1.y, 0.05) << *press;
 
   x_->Key("F11");
   ASSERT_TRUE(x_->WaitFor(" pref ParentFullScreen 0")) << x_->Report();
@@ -149,7 +145,7 @@ TEST_F(WindowFullScreen, F11CoversTheDisplayWithTheWholeLevelSelectAndBackAgain)
 
 TEST_F(WindowFullScreen, StartedFullScreenItCoversTheDisplayAndF11GivesAWindowThatFits) {
   {
-    PrefStore prefs(folder_->path() / "profile", kGameName, [](const std::string&) {});
+    PrefStore prefs(x_->profile(), kGameName, [](const std::string&) {});
     ASSERT_TRUE(prefs.SetInt("ParentFullScreen", 1));
   }
   ASSERT_TRUE(x_->StartGame(3)) << x_->error();
@@ -165,39 +161,19 @@ TEST_F(WindowFullScreen, StartedFullScreenItCoversTheDisplayAndF11GivesAWindowTh
   EXPECT_EQ(LevelSelectShows(window), "") << "the game draws for the window's own size";
 }
 
-// The gate's first question in a menu started on its own with the default seed:
-// nothing in the menu draws from the random source before it.
-int FirstGateAnswer() {
-  GameHarness game;
-  game.LoadScene(2);
-  game.RunSeconds(0.1);
-  ParentalGate& gate = *game.world().Find("parentalGate")->Get<ParentalGate>();
-  gate.Ask(ParentalGate::kCorner);
-  return gate.answer();
-}
-
 TEST_F(WindowFullScreen, TheParentsSwitchCoversTheDisplayAndTheLevelSelectShowsWhole) {
-  const int answer = FirstGateAnswer();
   ASSERT_TRUE(x_->StartGame(2)) << x_->error();
-  ASSERT_TRUE(x_->Until(" sound parents play", [&] { x_->Tap(x_->ScreenPoint({-7.3f, -4.35f})); })) << x_->Report();
-  for (char digit : std::to_string(answer)) {
-    const int key = digit == '0' ? 9 : digit - '1';   // keys 1..5 above, 6..9 and 0 below
-    const std::string heard = std::string(" sound key") + digit + " play";
-    const size_t before = x_->Count(heard);
-    x_->Tap(x_->ScreenPoint({-3.4f + 1.7f * static_cast<float>(key % 5), key < 5 ? -1.15f : -2.55f}));
-    ASSERT_TRUE(x_->WaitFor([&] { return x_->Count(heard) > before; })) << x_->Report();
-  }
-  const Vec2 fullScreenSwitch{2.2f, -0.2f};
-  ASSERT_TRUE(x_->Until(" pref ParentFullScreen 1", [&] { x_->Tap(x_->ScreenPoint(fullScreenSwitch)); }))
-      << x_->Report();
+  ASSERT_TRUE(OpenParentsCorner(*x_));
+  ASSERT_TRUE(TapButton(*x_, kCornerFullScreen, "fullToggle"));
+  ASSERT_TRUE(x_->WaitFor(" pref ParentFullScreen 1")) << x_->Report();
   ASSERT_TRUE(x_->WaitForGeometry(kWholeDisplay));
+  ASSERT_TRUE(x_->AwaitAim(kMenuNowhere)) << x_->Report();
 
   // Out of the corner and on to the level select, full screen all the way.
-  const Vec2 closeCorner{5.5f, 3.6f}, play{-0.78f, -1.98f};
-  ASSERT_TRUE(x_->Until(" load 1", [&] {
-    x_->Tap(x_->ScreenPoint(closeCorner));
-    x_->Tap(x_->ScreenPoint(play));
-  })) << x_->Report();
+  ASSERT_TRUE(TapButton(*x_, kCornerClose, "cornerClose"));
+  ASSERT_TRUE(x_->AwaitGameTime(kMenuButtonsOn, kMenuNowhere)) << x_->Report();
+  ASSERT_TRUE(x_->Tap(kMenuPlay)) << x_->Report();
+  ASSERT_TRUE(x_->WaitFor(" load 1")) << "one tap on play\n" << x_->Report();
   ASSERT_TRUE(x_->WaitFor(" load 3")) << x_->Report();
   EXPECT_EQ(x_->WindowGeometry(), kWholeDisplay);
   EXPECT_EQ(LevelSelectShows(kWholeDisplay), "");

@@ -30,7 +30,7 @@ struct Look {
 
 class StillLayer {
  public:
-  static constexpr int kStillFrames = 2;
+  static constexpr int kStillFrames = 1;   // a look the same as in the frame before
 
   struct Plan {
     size_t restored = 0;   // looks at the bottom that the kept picture holds

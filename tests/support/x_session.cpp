@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr auto kPoll = std::chrono::milliseconds(50);
-constexpr auto kBetweenTries = std::chrono::milliseconds(300);
+constexpr auto kPoll = std::chrono::milliseconds(20);
+constexpr auto kBetweenProbes = std::chrono::milliseconds(100);
 
 std::string FileText(const fs::path& file) {
   std::ifstream in(file);
@@ -75,6 +75,8 @@ std::optional<int> ChildProcess::Wait(double seconds) {
   return exitCode_;
 }
 
+double TimeOf(const std::string& line) { return std::atof(line.c_str() + 2); }
+
 bool OnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
   std::istringstream folders(path ? path : "");
@@ -85,7 +87,7 @@ bool OnPath(const std::string& program) {
 
 bool XSession::Available() { return OnPath("Xvfb") && OnPath("xdotool") && OnPath("import"); }
 
-XSession::XSession(fs::path folder, int width, int height) : folder_(std::move(folder)) {
+XSession::XSession(fs::path folder, int width, int height) : folder_(std::move(folder)), profile_(folder_ / "profile") {
   int ends[2];
   if (pipe(ends) != 0) {
     error_ = "no pipe for Xvfb";
@@ -138,14 +140,14 @@ std::string XSession::X(const std::vector<std::string>& args) {
   return FileText(output.string() + ".out");
 }
 
-bool XSession::StartGame(int scene) {
-  profile_ = folder_ / "profile";
+bool XSession::StartGame(int scene, const std::string& audioDriver) {
   // In sanitizer builds the window's process ends with what the X and D-Bus libraries that SDL
   // loads keep to the end, which cannot be told apart from a leak of ours there.
   const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
   game_ = std::make_unique<ChildProcess>(
       std::vector<std::string>{HANGAR_BINARY, "--scene", std::to_string(scene), "--profile", profile_.string()},
-      std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy",
+      std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=" + audioDriver,
+                               "SDL_DISKAUDIOFILE=" + audioFile().string(),
                                "HANGAR_TRACE_FILE=" + (folder_ / "trace.txt").string(),
                                "ASAN_OPTIONS=" + std::string(sanitizerOptions ? sanitizerOptions : "") +
                                    ":detect_leaks=0"},
@@ -156,8 +158,17 @@ bool XSession::StartGame(int scene) {
   }
   const std::string id = X({"xdotool", "search", "--sync", "--name", "^Little Hangar$"});
   windowId_ = id.substr(0, id.find('\n'));
-  if (windowId_.empty()) error_ = "no game window came: " + Report();
-  return !windowId_.empty();
+  if (windowId_.empty()) {
+    error_ = "no game window came: " + Report();
+    return false;
+  }
+  if (!WaitFor(" load " + std::to_string(scene))) {
+    error_ = "the game did not load its first scene: " + Report();
+    return false;
+  }
+  const Geometry g = WindowGeometry();
+  X({"xdotool", "mousemove", std::to_string(g.x + g.width / 2), std::to_string(g.y + g.height / 2)});
+  return ok();
 }
 
 XSession::Geometry XSession::WindowGeometry() {
@@ -187,11 +198,52 @@ std::pair<int, int> XSession::ScreenPoint(Vec2 world) {
   return {g.x + static_cast<int>(std::lround(p.x)), g.y + static_cast<int>(std::lround(p.y))};
 }
 
-// Pointer first, then a plain press and release: a click aimed with --window lands at (0,0).
-void XSession::Tap(std::pair<int, int> at) {
+std::optional<std::string> XSession::Tap(std::pair<int, int> at) {
+  // Pointer first, then a plain press and release: a click aimed with --window lands at (0,0).
   X({"xdotool", "mousemove", std::to_string(at.first), std::to_string(at.second)});
+  const size_t presses = Count(" input press "), releases = Count(" input release");
   X({"xdotool", "mousedown", "1"});
+  const bool pressed = WaitFor(" input press ", presses + 1);
   X({"xdotool", "mouseup", "1"});
+  const bool released = WaitFor(" input release", releases + 1);
+  if (!pressed || !released) {
+    error_ = "the window did not take a tap at " + std::to_string(at.first) + "," + std::to_string(at.second);
+    return std::nullopt;
+  }
+  return Holding(" input press ")[presses];
+}
+
+bool XSession::Probe(Vec2 nowhere, const std::function<bool(const std::string& press)>& done,
+                     const std::string& never) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
+  for (;;) {
+    const std::optional<std::string> press = Tap(nowhere);
+    if (!press) return false;
+    if (done(*press)) return true;
+    if (std::chrono::steady_clock::now() > deadline) {
+      error_ = never;
+      return false;
+    }
+    std::this_thread::sleep_for(kBetweenProbes);
+  }
+}
+
+bool XSession::AwaitGameTime(double t, Vec2 nowhere) {
+  return Probe(nowhere, [t](const std::string& press) { return TimeOf(press) >= t; },
+               "game time never reached " + std::to_string(t));
+}
+
+bool XSession::AwaitAim(Vec2 nowhere) {
+  constexpr float kNear = 0.05f;   // world units: a pixel or two
+  return Probe(
+      nowhere,
+      [nowhere](const std::string& press) {
+        std::istringstream numbers(press.substr(press.find(" input press ") + 13));
+        Vec2 p;
+        numbers >> p.x >> p.y;
+        return std::fabs(p.x - nowhere.x) < kNear && std::fabs(p.y - nowhere.y) < kNear;
+      },
+      "no press landed where aimed");
 }
 
 void XSession::Key(const std::string& name) { X({"xdotool", "key", name}); }
@@ -203,15 +255,11 @@ std::vector<std::string> XSession::Trace() const {
   return lines;
 }
 
-size_t XSession::Count(const std::string& text) const {
-  size_t count = 0;
-  for (const std::string& line : Trace()) count += line.find(text) != std::string::npos;
-  return count;
-}
-
-double XSession::LastGameTime() const {
-  const std::vector<std::string> lines = Trace();
-  return lines.empty() || lines.back().rfind("t=", 0) != 0 ? 0 : std::atof(lines.back().c_str() + 2);
+std::vector<std::string> XSession::Holding(const std::string& text) const {
+  std::vector<std::string> lines;
+  for (std::string& line : Trace())
+    if (line.find(text) != std::string::npos) lines.push_back(std::move(line));
+  return lines;
 }
 
 bool XSession::WaitFor(const std::function<bool()>& done) {
@@ -224,17 +272,6 @@ bool XSession::WaitFor(const std::function<bool()>& done) {
   return false;
 }
 
-bool XSession::Until(const std::function<bool()>& done, const std::function<void()>& act) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
-  while (std::chrono::steady_clock::now() < deadline) {
-    act();
-    std::this_thread::sleep_for(kBetweenTries);
-    if (done()) return true;
-    if (game_ && game_->Wait(0)) break;
-  }
-  return false;
-}
-
 fs::path XSession::Picture(const std::string& name) {
   const fs::path file = folder_ / (name + ".png");
   X({"import", "-window", "root", file.string()});
@@ -242,7 +279,8 @@ fs::path XSession::Picture(const std::string& name) {
 }
 
 std::string XSession::Report() const {
-  std::string text = "trace:\n";
+  std::string text = error_.empty() ? "" : error_ + "\n";
+  text += "trace:\n";
   for (const std::string& line : Trace()) text += line + "\n";
   return text + "game's errors:\n" + FileText(folder_ / "game.err");
 }

@@ -8,7 +8,7 @@
 //   ASSERT_TRUE(x.StartGame(3)) << x.error();
 //   x.Key("F11");
 //   EXPECT_TRUE(x.WaitFor(" pref ParentFullScreen 1"));
-//   x.Tap(x.ScreenPoint({-5.1f, 1.1f}));
+//   ASSERT_TRUE(x.Tap(Vec2{-5.1f, 1.1f})) << x.error();
 #include <sys/types.h>
 
 #include <filesystem>
@@ -43,6 +43,9 @@ class ChildProcess {
   std::optional<int> exitCode_;
 };
 
+// The game time of a trace line ("t=12.350 ...").
+double TimeOf(const std::string& line);
+
 // True when `program` is an executable file in a folder of PATH.
 bool OnPath(const std::string& program);
 
@@ -68,10 +71,15 @@ class XSession {
   // Runs an X client to its end; its standard output (empty, with error() set, when it failed).
   std::string X(const std::vector<std::string>& args);
 
-  // Starts `hangar` at build index `scene` with a profile of its own, silent,
-  // and waits for its window; false (with error()) when none came.
-  bool StartGame(int scene);
+  // Starts `hangar` at build index `scene` with a profile of its own and SDL's
+  // audio driver `audioDriver` ("disk" writes the mix to audioFile()), waits
+  // for its window and its first scene in the trace, and moves the pointer
+  // over it (the server's focus follows the pointer: the keys go to it); false
+  // (with error()) when it did not come.
+  bool StartGame(int scene, const std::string& audioDriver = "dummy");
+  // The game's profile folder, `<folder>/profile` (filled before the start, a test sets its choices).
   const std::filesystem::path& profile() const { return profile_; }
+  std::filesystem::path audioFile() const { return folder_ / "audio.raw"; }
   // The game's exit code once it has ended within `seconds`.
   std::optional<int> GameExit(double seconds) { return game_ ? game_->Wait(seconds) : std::nullopt; }
 
@@ -80,30 +88,37 @@ class XSession {
     bool operator==(const Geometry&) const = default;
   };
   Geometry WindowGeometry();
+  const std::string& windowId() const { return windowId_; }
   // Until the window has this geometry; false when it has not within kPatience.
   bool WaitForGeometry(const Geometry& wanted);
 
   // The screen point of a world point, by the world's own camera math at the
   // window's size and place now (scenes whose camera stays at its start).
   std::pair<int, int> ScreenPoint(Vec2 world);
-  // The pointer moved there, then pressed and released.
-  void Tap(std::pair<int, int> at);
+  // A tap as a child's is: the pointer moved there, a press seen taken in the
+  // trace, then its release seen too, each in a frame of its own (a press and
+  // a release in one frame reach no button). The press's trace line, or
+  // nothing (with error()) when the window did not take it within kPatience.
+  std::optional<std::string> Tap(std::pair<int, int> at);
+  std::optional<std::string> Tap(Vec2 world) { return Tap(ScreenPoint(world)); }
+  // Taps at `nowhere` (a point where a tap does nothing) until a press shows
+  // game time `t` passed; false (with error()) when it did not within kPatience.
+  bool AwaitGameTime(double t, Vec2 nowhere);
+  // Taps at `nowhere` until a press lands there: the game maps the pointer for
+  // the window's size now, which it may not do at once after the window has
+  // changed size; false (with error()) when it did not within kPatience.
+  bool AwaitAim(Vec2 nowhere);
   void Key(const std::string& name);
 
   std::vector<std::string> Trace() const;
-  // How many lines of the trace hold `text`.
-  size_t Count(const std::string& text) const;
-  // The game time of the trace's last line (0 before any).
-  double LastGameTime() const;
+  // The lines of the trace that hold `text`, and how many they are.
+  std::vector<std::string> Holding(const std::string& text) const;
+  size_t Count(const std::string& text) const { return Holding(text).size(); }
   // Polls the trace until `done` holds; false when kPatience passed first or the game ended.
   bool WaitFor(const std::function<bool()>& done);
-  bool WaitFor(const std::string& text) {
-    return WaitFor([&] { return Count(text) > 0; });
-  }
-  // Does `act` again and again until `done` holds (for input the game may not take at once).
-  bool Until(const std::function<bool()>& done, const std::function<void()>& act);
-  bool Until(const std::string& text, const std::function<void()>& act) {
-    return Until([&] { return Count(text) > 0; }, act);
+  // Until `count` lines of the trace hold `text`.
+  bool WaitFor(const std::string& text, size_t count = 1) {
+    return WaitFor([&] { return Count(text) >= count; });
   }
   // A PNG picture of the whole screen, `<folder>/<name>.png`; empty when import failed.
   std::filesystem::path Picture(const std::string& name);
@@ -111,6 +126,9 @@ class XSession {
   std::string Report() const;
 
  private:
+  // Taps at `nowhere` until `done` holds for a press's trace line, `never` the error when not within kPatience.
+  bool Probe(Vec2 nowhere, const std::function<bool(const std::string& press)>& done, const std::string& never);
+
   std::filesystem::path folder_;
   std::string error_;
   std::string display_;
