@@ -76,23 +76,23 @@ TEST_F(SceneTotals, AScenePastATotalIsRefusedNamingItAndOneAtTheLimitsPasses) {
   const Case cases[] = {
       {"35000 bursts of 500 particles",
        Objects(35000, Burst),
-       {"the scene holds 35000 objects; a scene may hold at most 2000",
-        "the scene holds 17500000 particles; a scene may hold at most 20000"}},
-      {"41 bursts of 500", Objects(41, Burst), {"the scene holds 20500 particles; a scene may hold at most 20000"}},
-      {"2001 objects", Objects(2001, Empty), {"the scene holds 2001 objects; a scene may hold at most 2000"}},
-      {"101 sprites of 100 squares",
-       Objects(101, Squares),
-       {"the scene draws 10100 shapes at once; a scene may draw at most 10000"}},
-      {"201 labels of 100 bytes",
-       Objects(201, Label),
-       {"the scene draws 20100 bytes of labels at once; a scene may draw at most 20000"}},
-      {"51 polygons of 1000 points",
-       Objects(51, Polygon),
-       {"the scene draws 51000 points of lines and polygons at once; a scene may draw at most 50000"}},
-      // 2000 objects, 20000 particles, 50000 points, 20000 bytes of labels and 9950 shapes.
+       {"the scene holds 35000 objects; a scene may hold at most 1000",
+        "the scene holds 17500000 particles; a scene may hold at most 3000"}},
+      {"7 bursts of 500", Objects(7, Burst), {"the scene holds 3500 particles; a scene may hold at most 3000"}},
+      {"1001 objects", Objects(1001, Empty), {"the scene holds 1001 objects; a scene may hold at most 1000"}},
+      {"31 sprites of 100 squares",
+       Objects(31, Squares),
+       {"the scene draws 3100 shapes at once; a scene may draw at most 3000"}},
+      {"41 labels of 100 bytes",
+       Objects(41, Label),
+       {"the scene draws 4100 bytes of labels at once; a scene may draw at most 4000"}},
+      {"7 polygons of 1000 points",
+       Objects(7, Polygon),
+       {"the scene draws 7000 points of lines and polygons at once; a scene may draw at most 6000"}},
+      // 1000 objects, 3000 particles, 6000 points, 4000 bytes of labels and 2946 shapes.
       {"at the limits",
-       Objects(40, Burst) + ",\n" + Objects(97, Squares) + ",\n" + Objects(50, Polygon) + ",\n" +
-           Objects(200, Label) + ",\n" + Objects(1613, Empty),
+       Objects(6, Burst) + ",\n" + Objects(29, Squares) + ",\n" + Objects(6, Polygon) + ",\n" +
+           Objects(40, Label) + ",\n" + Objects(919, Empty),
        {}},
   };
   for (const Case& c : cases) {

@@ -11,12 +11,12 @@
 namespace hangar {
 
 struct SceneTotals {
-  // Limits of a scene (docs/content-format.md).
-  static constexpr uint64_t kMaxObjects = 2000;
-  static constexpr uint64_t kMaxShapes = 10000;      // drawn at once: each sprite's largest frame
-  static constexpr uint64_t kMaxPoints = 50000;      // of the lines and polygons drawn at once
-  static constexpr uint64_t kMaxTextBytes = 20000;   // of the labels drawn at once
-  static constexpr uint64_t kMaxParticles = 20000;   // of every burst together
+  // Limits of a scene (docs/content-format.md), about ten times what the game's heaviest scene holds.
+  static constexpr uint64_t kMaxObjects = 1000;
+  static constexpr uint64_t kMaxShapes = 3000;      // drawn at once: each sprite's largest frame
+  static constexpr uint64_t kMaxPoints = 6000;      // of the lines and polygons drawn at once
+  static constexpr uint64_t kMaxTextBytes = 4000;   // of the labels drawn at once
+  static constexpr uint64_t kMaxParticles = 3000;    // of every burst together
 
   uint64_t objects = 0, shapes = 0, points = 0, textBytes = 0, particles = 0;
 };
