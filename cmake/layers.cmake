@@ -120,6 +120,11 @@ function(hangar_layer_tests)
                      -DINCLUDE=${HANGAR_LAYER_ROOT}/${layer} -DLAYER=${layer}
                      "-DSEES=${sees}" "-DUNSEEN=${unseen}" -DWORK=${work} -P ${PROJECT_SOURCE_DIR}/cmake/check_layer.cmake)
   endforeach()
+  # Files that include the wrong way do not compile: up a layer, and through a layer's private use.
+  add_test(NAME layers.wrong_way
+           COMMAND ${CMAKE_COMMAND} -DFIXTURE=${PROJECT_SOURCE_DIR}/tests/layers/wrong_way -DWORK=${work}/wrong_way
+                   -DCOMPILER=${CMAKE_CXX_COMPILER} "-DCASES=hangar_sound:kit/tool.h;hangar_frontend:kit/tool.h"
+                   -P ${PROJECT_SOURCE_DIR}/cmake/build_wrong_way.cmake)
   # A layer that uses one made after it stops the configuration.
   add_test(NAME layers.no_cycle
            COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR}/tests/layers/cycle -B ${work}/cycle)

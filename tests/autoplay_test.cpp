@@ -416,5 +416,34 @@ TEST(AutoPlayerRun, FromAFreshProfileItFinishesLevelOneAndComesBackWithLevelTwoO
   }
 }
 
+// A scene started on its own: no fault for the advertising service that only the splash
+// starts; the finale, which has no airplane then, says so once and goes to the level select,
+// and the play goes on from there to the end.
+TEST(AutoPlayerRun, AStationStartedOnItsOwnPlaysOnWithOnlyTheFaultsItMust) {
+  struct Case {
+    int scene;
+    std::vector<std::string> faults;
+  };
+  const Case cases[] = {
+      {4, {}},
+      {12, {}},
+      {15, {"content fault: scene12: no airplane \"zandor1\" came from the paint station; going to the level select"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("build index " + std::to_string(c.scene));
+    ASSERT_TRUE(HasScene(c.scene));
+    const RunResult run = RunHangar("--headless --autoplay --scene " + std::to_string(c.scene));
+    std::vector<std::string> faults;
+    std::string summary;
+    for (const std::string& line : run.lines) {
+      if (line.starts_with("content fault: ")) faults.push_back(line);
+      if (line.starts_with("autoplay: ")) summary = line;
+    }
+    EXPECT_EQ(faults, c.faults);
+    EXPECT_EQ(run.exitCode, 0) << summary;
+    EXPECT_THAT(summary, HasSubstr("reached the finale"));
+  }
+}
+
 }  // namespace
 }  // namespace hangar

@@ -239,13 +239,16 @@ TEST_F(Finale, TheBuiltInPlayerPlaysLevelEightFromTheLevelSelectAndGoesHome) {
   EXPECT_THAT(game_.events().Texts(EventKind::Fault), IsEmpty());
 }
 
-// Started on its own the finale finds no airplane: it says so and flies nothing.
-TEST_F(Finale, StartedOnItsOwnItReportsTheMissingAirplane) {
+// Started on its own the finale finds no airplane: it says so in one line, flies
+// nothing and goes to the level select.
+TEST_F(Finale, StartedOnItsOwnItReportsTheMissingAirplaneAndGoesToTheLevelSelect) {
   game_.LoadScene(kFinale);
-  game_.RunSeconds(20);
-  EXPECT_THAT(game_.events().Texts(EventKind::Fault), ::testing::Contains(HasSubstr("\"zandor1\"")));
-  for (const char* name : kButtons) EXPECT_EQ(game_.AlphaOf(name), 0) << name;
-  EXPECT_FALSE(ButtonsWork());
+  game_.RunSeconds(1);
+  EXPECT_THAT(game_.events().Texts(EventKind::Fault),
+              ::testing::ElementsAre(
+                  "scene12: no airplane \"zandor1\" came from the paint station; going to the level select"));
+  EXPECT_EQ(game_.world().sceneIndex(), kLevelSelect);
+  EXPECT_THAT(game_.events().Texts(EventKind::Url), IsEmpty());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
 #include <string>
 
 #include "kit/tap_button.h"
@@ -39,7 +41,7 @@ class Corner : public GameHarness {
   bool Active(const std::string& name) { return world().Find(name)->ActiveInHierarchy(); }
   ParentalGate& gate() { return *world().Find("parentalGate")->Get<ParentalGate>(); }
   mainmenu& menu() { return *world().Find("mainmenu")->Get<mainmenu>(); }
-  // Types a two-digit number on the gate's keypad.
+  // Types a number on the gate's keypad.
   void Type(int number) {
     for (char digit : std::to_string(number)) Tap(std::string("key") + digit);
   }
@@ -50,44 +52,100 @@ class Corner : public GameHarness {
   }
 };
 
-TEST(ParentsCornerGate, AsksASumInWordsWithATwoDigitAnswerAndHoldsOffTheMenu) {
-  Corner game;
-  ASSERT_TRUE(game.ok());
-  EXPECT_FALSE(game.Active("gate"));
-  game.Tap("parents");
-  ASSERT_TRUE(game.Active("gate"));
-  EXPECT_FALSE(game.Active("corner"));
-  EXPECT_THAT(game.gate().question(), ::testing::MatchesRegex("[a-z]+ plus [a-z]+"));
-  EXPECT_GE(game.gate().answer(), 10);
-  EXPECT_LE(game.gate().answer(), 18);
-  EXPECT_FALSE(game.menu().check) << "the back key waits while the gate is open";
-  game.Tap("play");
-  EXPECT_EQ(game.world().sceneIndex(), 2) << "the gate's shade takes the taps meant for the menu";
-  game.Tap("gateClose");
-  EXPECT_FALSE(game.Active("gate"));
-  EXPECT_TRUE(game.menu().check);
+// Reads a sum such as "sixty-four plus fifty-nine" the way a grown-up does.
+int SumOfWords(const std::string& question) {
+  static const std::map<std::string, int> kWords = {
+      {"one", 1},     {"two", 2},     {"three", 3},  {"four", 4},    {"five", 5},    {"six", 6},
+      {"seven", 7},   {"eight", 8},   {"nine", 9},   {"twenty", 20}, {"thirty", 30}, {"forty", 40},
+      {"fifty", 50},  {"sixty", 60},  {"seventy", 70}, {"eighty", 80}, {"ninety", 90}};
+  int sum = 0;
+  std::string word;
+  for (char c : question + ' ') {
+    if (c == ' ' || c == '-') {
+      if (auto found = kWords.find(word); found != kWords.end()) sum += found->second;
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return sum;
 }
 
-TEST(ParentsCornerGate, AWrongAnswerClosesItAndAChildsRandomTapsDoNotPass) {
+TEST(ParentsCornerGate, AsksASumInWordsWithAThreeDigitAnswerAndHoldsOffTheMenu) {
   Corner game;
   ASSERT_TRUE(game.ok());
-  // A child taps keys at random, again and again: every try of two taps that is
-  // not the answer closes the gate.
-  int opened = 0;
-  for (int attempt = 0; attempt < 12; ++attempt) {
+  EXPECT_FALSE(game.Active("gate"));
+  for (int ask = 0; ask < 20; ++ask) {
     game.Tap("parents");
-    const int wrong = game.gate().answer() == 11 ? 12 : 11;
+    ASSERT_TRUE(game.Active("gate"));
+    EXPECT_FALSE(game.Active("corner"));
+    const std::string question = game.gate().question();
+    EXPECT_THAT(question, ::testing::MatchesRegex("[a-z]+(-[a-z]+)? plus [a-z]+(-[a-z]+)?"));
+    EXPECT_EQ(SumOfWords(question), game.gate().answer()) << question;
+    EXPECT_EQ(std::to_string(game.gate().answer()).size(), 3u) << question;
+    EXPECT_TRUE(game.Active("key7"));
+    EXPECT_FALSE(game.menu().check) << "the back key waits while the gate is open";
+    game.Tap("play");
+    EXPECT_EQ(game.world().sceneIndex(), 2) << "the gate's shade takes the taps meant for the menu";
+    game.Tap("gateClose");
+    EXPECT_FALSE(game.Active("gate"));
+    EXPECT_TRUE(game.menu().check);
+  }
+}
+
+// After each wrong answer the gate stays shut: 30 s, then twice as long for each
+// further wrong answer in a row, 10 min at most. While it waits it opens on a
+// notice without keys; the tries a child's random taps get come ever more rarely.
+TEST(ParentsCornerGate, AWrongAnswerShutsItForAWaitThatGrowsWithEachWrongAnswer) {
+  Corner game;
+  ASSERT_TRUE(game.ok());
+  const double waits[] = {30, 60, 120, 240, 480, 600, 600};
+  for (int miss = 0; miss < static_cast<int>(std::size(waits)); ++miss) {
+    SCOPED_TRACE("wrong answer " + std::to_string(miss + 1));
+    game.Tap("parents");
+    ASSERT_TRUE(game.Active("key1")) << "a question is asked";
+    const int wrong = game.gate().answer() == 111 ? 112 : 111;
     game.Type(wrong);
     EXPECT_FALSE(game.Active("gate"));
-    opened += game.Active("corner");
+    EXPECT_FALSE(game.Active("corner"));
+    EXPECT_TRUE(game.menu().check);
+    EXPECT_EQ(game.Pref("ParentGateMisses"), miss + 1);
+    const double shutAt = game.world().realTime();
+
+    game.Tap("parents");
+    EXPECT_TRUE(game.Active("gate")) << "it opens on the notice";
+    EXPECT_FALSE(game.Active("key1")) << "and no key to type on";
+    EXPECT_EQ(game.gate().question(), "");
+    game.Tap("gateClose");
+    EXPECT_TRUE(game.menu().check);
+    game.finger().RunSeconds(shutAt + waits[miss] - 1 - game.world().realTime());
+    game.Tap("parents");
+    EXPECT_FALSE(game.Active("key1")) << "a second before the wait ends";
+    game.Tap("gateClose");
+    game.finger().RunSeconds(shutAt + waits[miss] + 0.5 - game.world().realTime());
   }
-  EXPECT_EQ(opened, 0);
-  EXPECT_TRUE(game.menu().check);
   game.Tap("parents");
   game.PassGate();
-  EXPECT_FALSE(game.Active("gate"));
   EXPECT_TRUE(game.Active("corner"));
-  EXPECT_FALSE(game.menu().check);
+  EXPECT_EQ(game.Pref("ParentGateMisses"), 0) << "a right answer ends the count";
+}
+
+TEST(ParentsCornerGate, ANewRunWaitsAfterTheWrongAnswersOfTheLastOne) {
+  Corner game({.prefs = {{"ParentGateMisses", 3}}});
+  ASSERT_TRUE(game.ok());
+  game.Tap("parents");
+  EXPECT_TRUE(game.Active("gate"));
+  EXPECT_FALSE(game.Active("key1")) << "restarting the game does not end the wait";
+  game.Tap("gateClose");
+  game.finger().RunSeconds(118);
+  game.Tap("parents");
+  EXPECT_FALSE(game.Active("key1"));
+  game.Tap("gateClose");
+  game.finger().RunSeconds(2);
+  game.Tap("parents");
+  EXPECT_TRUE(game.Active("key1")) << "the third wrong answer's wait of 2 min has passed";
+  game.PassGate();
+  EXPECT_TRUE(game.Active("corner"));
 }
 
 TEST(ParentsCornerGate, TheRateLinkOpensOnlyThroughTheGate) {

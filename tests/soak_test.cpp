@@ -85,6 +85,10 @@ TEST(Soak, TheCommandPrintsALinePerSceneAndATotal) {
        0,
        {"soak: build index 4: 10 s, 600 frames, ", "soak: build index 0: 10 s, 600 frames, ", "soak: 2 scenes, 1200 frames, "}},
       {"--scene 99", 2, {"hangar: soak: the content has no scene of build index 99"}},
+      // Seeds whose random taps once passed the parental gate of the main menu and confirmed
+      // "start over" within five minutes: the level locks written down are reported.
+      {"--scene 2 --seconds 300 --seed 29", 0, {"soak: build index 2: 300 s, 18000 frames, ", "soak: 1 scenes, 18000 frames, "}},
+      {"--scene 2 --seconds 300 --seed 32", 0, {"soak: build index 2: 300 s, 18000 frames, ", "soak: 1 scenes, 18000 frames, "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -15,6 +15,7 @@
 #include "platform/content.h"
 #include "platform/script.h"
 #include "platform/world.h"
+#include "session/temp_folder.h"
 #include "support/pointer_driver.h"
 
 namespace hangar {
@@ -494,9 +495,10 @@ TEST(TapButtonSounds, ASoundObjectWithoutAudioIsAContentFault) {
 // ---------------------------------------------------------------- from scene content
 
 TEST(TapButtonContent, ALevelButtonFromSceneContentSendsItsBuildIndex) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tap_button_test";
-  std::filesystem::create_directories(dir);
-  const std::filesystem::path file = dir / "3-levels.json";
+  std::string error;
+  const auto dir = app::TemporaryFolder::Create(error);
+  ASSERT_TRUE(dir) << error;
+  const std::filesystem::path file = dir->path() / "3-levels.json";
   std::ofstream(file) << R"({
     "art": {"level": {"frames": {"idle": [{"rect": {}}], "down": [{"rect": {}}]}}},
     "objects": [
@@ -513,7 +515,6 @@ TEST(TapButtonContent, ALevelButtonFromSceneContentSendsItsBuildIndex) {
   RegisterKitClasses(registry);
   registry.Add<Receiver>();
   auto parsed = ParseScene(file, registry);
-  std::filesystem::remove_all(dir);
   if (auto* errors = std::get_if<std::vector<ContentError>>(&parsed)) FAIL() << (*errors)[0].ToString();
   const SceneContent& scene = std::get<SceneContent>(parsed);
 

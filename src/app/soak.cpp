@@ -23,6 +23,7 @@ namespace {
 constexpr int kHandFinger = 0;
 constexpr double kWayInSeconds = 300;   // the built-in player's time to lead into the scene
 constexpr size_t kProblemsKept = 20;
+constexpr double kSettleSeconds = 1;    // longer than a button's tap takes to complete
 
 // The level a build index belongs to; the shell scenes and the intro count as level 1.
 int SoakedLevelOf(int buildIndex) { return std::max(1, LevelOf(buildIndex)); }
@@ -77,8 +78,7 @@ class SceneSoaker {
     }
     if (context_) child_.LetGo(world());
     result_.input = child_.counts();
-    if (!context_) return result_;
-    HandOver(dt);
+    if (context_ && Settle(dt)) HandOver(dt);
 
     PrefStore after(profile_->path(), kGameName, [this](const std::string& line) { Problem(line); });
     for (const auto& [key, value] : before)
@@ -179,6 +179,17 @@ class SceneSoaker {
     if (world().sceneIndex() != kLevelSelect) return true;
     Problem("level " + std::to_string(level) + "'s button on the level select does not react");
     return false;
+  }
+
+  // The child's last release may still be a tap (a button completes its tap a few frames
+  // later): the game runs on without input until it has taken effect, and when it left the
+  // scene the scene is entered anew. False (with a problem) when it cannot be.
+  bool Settle(double dt) {
+    bool running = true;
+    for (double t = 0; running && t < kSettleSeconds && world().sceneIndex() == result_.buildIndex; t += dt)
+      running = context_->Frame(dt);
+    if (running && world().sceneIndex() == result_.buildIndex) return true;
+    return Enter();
   }
 
   void HandOver(double dt) {

@@ -10,7 +10,10 @@
 // and the intro, which the player does not choose, are started directly. When the
 // random input leaves the scene (a next button, the back key, a level button,
 // the exit dialog's yes), the game is started again on the same profile and
-// the scene entered anew. The child's pace and the faster one take turns.
+// the scene entered anew. The child's pace and the faster one take turns. Before
+// the hand-over the fingers are lifted and the game runs on for a moment, so
+// that the child's last tap has taken effect (and the scene is entered anew
+// when it left).
 //
 // Problems: a content fault, a level lock written lower than it was, and a
 // scene the built-in player cannot finish after the random phase (it gives

@@ -32,6 +32,8 @@ class GameManager {
   std::array<Color, 10> clr = Transparent();   // paint colours; entries 1..9 are used
   // Level select: bit N is set when level N was open at its last visit; -1 before the first visit of the run.
   int32_t levelsSeenOpen = -1;
+  // The parental gate: the real time until which it stays shut after a wrong answer; -1 before its first ask of the run.
+  double gateShutUntil = -1;
 
  private:
   static constexpr std::array<Color, 10> Transparent() {

@@ -29,7 +29,8 @@ void LoadingScene::CountPass() {
   GameManager& game = GameManager::Instance(world());
   ++game.AdCounter;
   if ((game.AdCounter & 1) == 0) {
-    if (MobAdsNetwork* ads = MobAdsNetwork::Find(*this, true)) ads->ShowInterstitial();
+    // A game started at a scene of its own (from a test or --scene) has no advertising service.
+    if (MobAdsNetwork* ads = MobAdsNetwork::Find(*this, false)) ads->ShowInterstitial();
   }
   ComplateLoading();
 }

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
+
+#include "platform/whole_file.h"
 
 namespace hangar {
 
@@ -38,13 +39,7 @@ bool WriteWav(const std::filesystem::path& file, const std::vector<float>& sampl
     const auto value = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767));
     Put(out, static_cast<uint16_t>(value), 2);
   }
-  std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-  if (stream) stream.write(out.data(), static_cast<std::streamsize>(out.size()));
-  if (!stream) {
-    error = "cannot write " + file.string();
-    return false;
-  }
-  return true;
+  return WriteWholeFile(file, out, error);
 }
 
 }  // namespace hangar

@@ -6,7 +6,8 @@
 
 namespace hangar {
 
-// Writes `samples` (-1..1, clamped) at `sampleRate`; false and the reason in `error` when it cannot.
+// Writes `samples` (-1..1, clamped) at `sampleRate`, whole or not at all (platform/whole_file.h);
+// false and the reason in `error` when it cannot.
 bool WriteWav(const std::filesystem::path& file, const std::vector<float>& samples, int sampleRate,
               std::string& error);
 

@@ -1,5 +1,7 @@
 #include "stations/finale.h"
 
+#include <string>
+
 #include "kit/buttons.h"
 #include "kit/uses.h"
 #include "shell/level_table.h"
@@ -21,13 +23,17 @@ std::vector<NameUse> ButtonUses() {
 
 void scene12::StartStation() {
   SetButtons(false);
-  Object* airplane = Find(kAirplane);
-  Object* camera = CameraObject();
-  if (airplane) {
-    airplane->SetLocalPosition({-9.6f, -4, 0});
-    airplane->SetLocalScale({0.7f, 0.7f, 0});
-    if (camera) airplane->SetParent(camera);
+  Object* airplane = FindQuiet(kAirplane);
+  if (!airplane) {
+    // Started on its own, or the paint station could not send it: nothing would fly.
+    world().ContentFault("scene12: no airplane \"" + std::string(kAirplane) +
+                         "\" came from the paint station; going to the level select");
+    LoadScene(kLevelSelect);
+    return;
   }
+  airplane->SetLocalPosition({-9.6f, -4, 0});
+  airplane->SetLocalScale({0.7f, 0.7f, 0});
+  if (Object* camera = CameraObject()) airplane->SetParent(camera);
   After(2, "CameraMove1");
 }
 

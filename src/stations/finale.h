@@ -4,7 +4,9 @@
 // the camera along the runway, then flies off up and to the right while the
 // camera pans on; once it has gone, the buttons home, rate and replay show
 // and work. Home and replay destroy the airplane before they leave, so that
-// the next play of level 8 brings a fresh one. The finale shares only the
+// the next play of level 8 brings a fresh one. Without an airplane (the
+// finale started on its own) it reports one content fault and goes to the
+// level select. The finale shares only the
 // celebration and the per-frame rule of the station frame.
 #include <string>
 

@@ -2,8 +2,10 @@
 
 #include <png.h>
 
-#include <fstream>
 #include <memory>
+#include <string_view>
+
+#include "platform/whole_file.h"
 
 namespace hangar::app {
 
@@ -40,14 +42,7 @@ bool WritePng(const std::filesystem::path& file, int width, int height, std::spa
               std::string& error) {
   const std::vector<uint8_t> png = EncodePng(width, height, rgba, error);
   if (png.empty()) return false;
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  out.close();
-  if (!out) {
-    error = "cannot write " + file.string();
-    return false;
-  }
-  return true;
+  return WriteWholeFile(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), error);
 }
 
 }  // namespace hangar::app

@@ -14,7 +14,8 @@ namespace hangar::app {
 // (the reason in `error`).
 std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> rgba, std::string& error);
 
-// Writes the file; false (and the reason in `error`) when it cannot.
+// Writes the file whole or not at all (platform/whole_file.h); false (and the reason in `error`)
+// when it cannot.
 bool WritePng(const std::filesystem::path& file, int width, int height, std::span<const uint8_t> rgba,
               std::string& error);
 

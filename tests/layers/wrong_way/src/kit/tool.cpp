@@ -1,0 +1,2 @@
+#include "kit/tool.h"
+int Use() { return Tool(); }

@@ -1,0 +1,2 @@
+#include "platform/clock.h"
+int Tick() { return Clock(); }

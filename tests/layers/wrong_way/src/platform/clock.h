@@ -1,0 +1,2 @@
+#pragma once
+inline int Clock() { return 1; }

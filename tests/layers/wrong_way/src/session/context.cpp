@@ -1,0 +1,3 @@
+#include "session/context.h"
+#include "shell/menu.h"
+int Start() { return Menu(); }

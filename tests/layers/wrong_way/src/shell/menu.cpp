@@ -1,0 +1,2 @@
+#include "shell/menu.h"
+int Show() { return Menu(); }

@@ -1,0 +1,3 @@
+#pragma once
+#include "kit/tool.h"
+inline int Menu() { return Tool(); }

@@ -1,0 +1,3 @@
+#include "kit/tool.h"
+#include "platform/clock.h"
+int Play() { return Tool() + Clock(); }
