@@ -330,6 +330,26 @@ TEST_F(RunnerTest, BadCommandLinesExitTwoNamingTheFault) {
   }
 }
 
+// One mistake has one wording wherever it is made, and a path says what it is instead.
+TEST_F(RunnerTest, AMistakeIsWordedTheSameWhereverItIsMade) {
+  const std::string missing = (fs::temp_directory_path() / "runner-test-no-such-script.txt").string();
+  const std::vector<Refusal> cases = {
+      {{"--headless", "--script", "/tmp"}, "script /tmp: is a folder, not a file"},
+      {{"--headless", "--script", "/dev/zero"}, "script /dev/zero: is not a regular file"},
+      {{"--headless", "--script", missing}, "script " + missing + ": no such file"},
+      {{"--headless", "--seed", "-1"}, "--seed: expected a decimal whole number, not \"-1\""},
+      {{"soak", "--seed", "-1"}, "--seed: expected a decimal whole number, not \"-1\""},
+      {{"soak", "--fps", "0x10"}, "--fps: expected a decimal whole number, not \"0x10\""},
+      {{"soak", "--scene", "+3"}, "--scene: expected a decimal whole number, not \"+3\""},
+  };
+  for (const Refusal& c : cases) {
+    const Outcome run = Hangar(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.args[0] << " ... " << c.args.back();
+    EXPECT_THAT(run.err, HasSubstr(c.named)) << c.args.back();
+    EXPECT_THAT(run.out, IsEmpty());
+  }
+}
+
 TEST_F(RunnerTest, TheSeedCommandLinesAreRefused) {
   const struct {
     const char* file;

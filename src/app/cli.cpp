@@ -154,13 +154,15 @@ void AddSoakOptions(CLI::App& soak, SoakOptions& options) {
   soak.add_option("--content", options.contentDir, "content folder (default: the built-in one)")->type_name("DIR");
   soak.add_option("--scene", options.scenes, "soak build index N (repeat for several; default: every scene)")
       ->type_name("N")
+      ->transform(kDecimal)
       ->check(CLI::Range(0, std::numeric_limits<int>::max()));
   soak.add_option("--seconds", options.seconds, "game time of random input per scene (default 3600)")
       ->type_name("T")
       ->check(kSeconds);
-  soak.add_option("--seed", options.seed, "random seed (default 1)")->type_name("S");
+  soak.add_option("--seed", options.seed, "random seed (default 1)")->type_name("S")->transform(kDecimal);
   soak.add_option("--fps", options.fps, "frames per second of game time (default 60)")
       ->type_name("N")
+      ->transform(kDecimal)
       ->check(CLI::Range(1, 1000));
 }
 

@@ -170,8 +170,12 @@ std::variant<InputScript, ScriptError> ParseInputScript(std::string_view text) {
 }
 
 std::variant<InputScript, std::string> LoadInputScript(const std::filesystem::path& file) {
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(file, ignored)) return "script " + file.string() + ": no such file";
+  std::error_code fault;
+  const std::filesystem::file_status status = std::filesystem::status(file, fault);
+  if (!std::filesystem::exists(status)) return "script " + file.string() + ": no such file";
+  if (std::filesystem::is_directory(status)) return "script " + file.string() + ": is a folder, not a file";
+  // A device or a pipe may never end: only a plain file is read.
+  if (!std::filesystem::is_regular_file(status)) return "script " + file.string() + ": is not a regular file";
   std::ifstream in(file, std::ios::binary);
   if (!in) return "script " + file.string() + ": cannot be read";
   std::ostringstream text;

@@ -7,6 +7,7 @@
 
 #include "platform/content.h"
 #include "platform/content_json.h"
+#include "platform/content_totals.h"
 
 namespace hangar {
 namespace {
@@ -576,6 +577,8 @@ std::variant<SceneContent, std::vector<ContentError>> ParseScene(const std::file
     errors.push_back({scene.path, "", "", "the file name must read <build index>-<name>.json"});
   const Json root = content::ReadJsonFile(file, errors);
   if (!root.is_discarded()) SceneParser(file, registry, settings, errors).Parse(root, scene);
+  if (!errors.empty()) return errors;
+  for (std::string& line : TotalsPastLimits(CountScene(scene))) errors.push_back({scene.path, "", "", std::move(line)});
   if (!errors.empty()) return errors;
   return scene;
 }
