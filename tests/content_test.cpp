@@ -371,6 +371,37 @@ TEST(BrokenSettings, EachFaultNamesTheFileAndTheKey) {
   }
 }
 
+// A key given twice is found however many keys its object has, each time it comes again,
+// named by its way from the root (a list's values by their index).
+TEST(BrokenScene, AKeyGivenTwiceIsFoundInObjectsOfFewAndOfManyKeys) {
+  const fs::path folder = fs::temp_directory_path() / ("content_test-keys-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const struct {
+    int keys;                      // distinct art names before the repeats
+    std::vector<int> repeated;     // the names given again at the end, in order
+  } cases[] = {{2, {0}}, {16, {15}}, {17, {0}}, {40, {3, 39, 3}}};
+  for (const auto& c : cases) {
+    std::string art;
+    const auto add = [&](int i) {
+      art += (art.empty() ? "" : ", ") + (R"("a)" + std::to_string(i) + R"(": {"frames": {"idle": []}})");
+    };
+    for (int i = 0; i < c.keys; ++i) add(i);
+    for (int i : c.repeated) add(i);
+    const fs::path file = folder / "0-keys.json";
+    std::ofstream(file) << R"({"art": {)" << art
+                        << R"(}, "objects": [{"name": "x"}, {"name": "y", "position": [1, 0], "position": [2, 0]}]})";
+    const std::vector<ContentError> errors = ErrorsOf(file);
+    ASSERT_EQ(errors.size(), c.repeated.size() + 1) << c.keys << " keys: " << Describe(errors);
+    for (size_t i = 0; i < c.repeated.size(); ++i) {
+      EXPECT_EQ(errors[i].field, "art.a" + std::to_string(c.repeated[i])) << c.keys << " keys";
+      EXPECT_EQ(errors[i].message, "the key is given twice in one object");
+    }
+    EXPECT_EQ(errors.back().object, "y") << c.keys << " keys: " << Describe(errors);
+    EXPECT_EQ(errors.back().field, "position");
+  }
+  fs::remove_all(folder);
+}
+
 TEST(BrokenScene, ReportsEveryFaultOfAFileTogether) {
   const fs::path file = kFixtures / "broken" / "2-several.json";
   const std::vector<ContentError> errors = ErrorsOf(file);

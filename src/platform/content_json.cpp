@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -26,11 +25,36 @@ std::string Indexed(std::string_view prefix, size_t index) {
 namespace {
 
 // One step of the way from a file's root to a value: a key of an object or an index of a list.
+// An object's keys so far are looked through one by one while they are few, and kept in a
+// set once there are more. The steps are kept for reuse: a file opens thousands of objects.
 struct Level {
+  static constexpr size_t kFewKeys = 16;
+
   bool list = false;
   size_t next = 0;                  // list: the index of the next value
   std::string key;                  // object: the key of the value being read
-  std::set<std::string, std::less<>> keys;
+  std::vector<std::string> few;
+  std::set<std::string, std::less<>> many;
+
+  void Open(bool isList) {
+    list = isList;
+    next = 0;
+    key.clear();
+    few.clear();
+    many.clear();
+  }
+  // False when the object already has the key.
+  bool AddKey(const std::string& name) {
+    if (!many.empty()) return many.insert(name).second;
+    if (std::find(few.begin(), few.end(), name) != few.end()) return false;
+    if (few.size() < kFewKeys) {
+      few.push_back(name);
+    } else {
+      many.insert(few.begin(), few.end());
+      many.insert(name);
+    }
+    return true;
+  }
 };
 
 // Builds the value of a file through the library's own builder, refusing what the format
@@ -50,17 +74,17 @@ class CheckedBuilder {
   bool start_object(size_t size) { return Enter(false) && dom_.start_object(size); }
   bool start_array(size_t size) { return Enter(true) && dom_.start_array(size); }
   bool end_object() {
-    levels_.pop_back();
+    --depth_;
     return dom_.end_object();
   }
   bool end_array() {
-    levels_.pop_back();
+    --depth_;
     return dom_.end_array();
   }
   bool key(Json::string_t& key) {
-    Level& level = levels_.back();
+    Level& level = levels_[depth_ - 1];
     level.key = key;
-    if (!level.keys.insert(key).second) duplicates.push_back(Way());
+    if (!level.AddKey(key)) duplicates.push_back(Way());
     return dom_.key(key);
   }
   bool parse_error(size_t position, const std::string&, const nlohmann::detail::exception& e) {
@@ -79,27 +103,31 @@ class CheckedBuilder {
  private:
   // A value starts: in a list, it takes the next index.
   bool Value() {
-    if (!levels_.empty() && levels_.back().list) levels_.back().key = "[" + std::to_string(levels_.back().next++) + "]";
+    if (depth_ > 0 && levels_[depth_ - 1].list) ++levels_[depth_ - 1].next;
     return true;
   }
   bool Enter(bool list) {
     Value();
-    if (levels_.size() >= kMaxJsonDepth) {
+    if (depth_ >= kMaxJsonDepth) {
       fault = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
       tooDeep = true;
       return false;
     }
-    levels_.push_back({list, 0, {}, {}});
+    if (depth_ == levels_.size()) levels_.emplace_back();
+    levels_[depth_++].Open(list);
     return true;
   }
+  // In a list, the value being read is the one before the next.
   std::vector<std::string> Way() const {
     std::vector<std::string> way;
-    for (const Level& level : levels_) way.push_back(level.key);
+    for (size_t i = 0; i < depth_; ++i)
+      way.push_back(levels_[i].list ? "[" + std::to_string(levels_[i].next - 1) + "]" : levels_[i].key);
     return way;
   }
 
   nlohmann::detail::json_sax_dom_parser<Json> dom_;
-  std::vector<Level> levels_;
+  std::vector<Level> levels_;   // the first depth_ are the way to the value being read
+  size_t depth_ = 0;
 };
 
 // "line L, column C" of the byte at `offset`.
@@ -152,7 +180,9 @@ Json ReadJsonFile(const std::filesystem::path& file, std::vector<ContentError>& 
 
   std::ifstream in(file, std::ios::binary);
   if (!in) return refuse("cannot read the file");
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string text(static_cast<size_t>(size), '\0');   // at most the size checked above
+  in.read(text.data(), static_cast<std::streamsize>(size));
+  text.resize(static_cast<size_t>(in.gcount()));
   Json root;
   CheckedBuilder builder(root);
   Json::sax_parse(text, &builder);

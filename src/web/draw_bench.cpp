@@ -3,10 +3,13 @@
 #include <GLES2/gl2.h>
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "frontend/frame_drawing.h"
 #include "web/browser_game.h"
@@ -16,24 +19,78 @@ namespace hangar::app {
 namespace {
 
 constexpr int kWarmUpFrames = 180;   // 3 seconds at 1/60 s
-constexpr int kTimedDraws = 200;
+constexpr int kTimedFrames = 45;     // a scene's frames drawn and timed after them
 
-std::unique_ptr<AppContext> SceneAfterWarmUp(const AppOptions& options, int buildIndex) {
-  auto created = AppContext::Create(options, {});
-  if (!std::holds_alternative<std::unique_ptr<AppContext>>(created)) return nullptr;
-  auto context = std::move(std::get<std::unique_ptr<AppContext>>(created));
-  context->world().screen().width = kWebScreenWidth;
-  context->world().screen().height = kWebScreenHeight;
-  if (context->Start(buildIndex)) return nullptr;
-  for (int i = 0; i < kWarmUpFrames; ++i) context->Frame(1.0 / 60);
-  return context;
+// WebGL as the frame drawing sees it, counting what it hands over: each
+// triangle batch, box and image is one draw call.
+class CountingBackend final : public DrawBackend {
+ public:
+  explicit CountingBackend(WebGlBackend& backend) : backend_(backend) {}
+  void Triangles(const std::vector<ScreenVertex>& triangles, const LabelImage* image, bool blend) override {
+    calls += !triangles.empty();
+    backend_.Triangles(triangles, image, blend);
+  }
+  bool FillsBoxes() const override { return backend_.FillsBoxes(); }
+  void Box(Vec2 low, Vec2 high, Rgba8 color) override {
+    ++calls;
+    backend_.Box(low, high, color);
+  }
+  void Image(const ImagePart& part) override {
+    ++calls;
+    backend_.Image(part);
+  }
+  const LabelImage* Label(const std::string& text, int pixelSize) override { return backend_.Label(text, pixelSize); }
+  Vec2 TargetSize() const override { return backend_.TargetSize(); }
+
+  long calls = 0;
+
+ private:
+  WebGlBackend& backend_;
+};
+
+double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0;
+  const auto at = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+  return values[at];
 }
 
-int SpritesOnShow(World& world) {
-  int count = 0;
-  for (const Object* o : world.Objects())
-    count += o->ActiveInHierarchy() && o->sprite() && o->sprite()->color.a > 0 && o->sprite()->CurrentFrame();
-  return count;
+struct SceneDraws {
+  int index = -1;
+  std::vector<double> ms;
+  long calls = 0;
+};
+
+// The scene after its warm-up, then each of its timed frames: an engine frame, then the drawing.
+SceneDraws DrawScene(const AppOptions& options, int buildIndex, WebGlBackend& webgl) {
+  SceneDraws draws;
+  auto created = AppContext::Create(options, {});
+  if (!std::holds_alternative<std::unique_ptr<AppContext>>(created)) return draws;
+  AppContext& context = *std::get<std::unique_ptr<AppContext>>(created);
+  context.world().screen().width = kWebScreenWidth;
+  context.world().screen().height = kWebScreenHeight;
+  if (context.Start(buildIndex)) return draws;
+  for (int i = 0; i < kWarmUpFrames; ++i) context.Frame(1.0 / 60);
+  CountingBackend counting(webgl);
+  FrameDrawing drawing(counting);
+  unsigned char pixel[4];
+  const auto draw = [&] {
+    webgl.Begin(kWebScreenWidth, kWebScreenHeight, {kWebScreenWidth, kWebScreenHeight});
+    drawing.Draw(context.world(), 1);
+  };
+  draw();   // the first draw tessellates the art and rasterises the labels
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  counting.calls = 0;
+  for (int frame = 0; frame < kTimedFrames; ++frame) {
+    context.Frame(1.0 / 60);
+    const double start = emscripten_get_now();
+    draw();
+    draws.ms.push_back(emscripten_get_now() - start);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);   // waits for the picture, untimed
+  }
+  draws.index = buildIndex;
+  draws.calls = counting.calls;
+  return draws;
 }
 
 }  // namespace
@@ -44,34 +101,21 @@ int RunDrawBench(const AppOptions& options, const AppReporter& reporter) {
     for (const std::string& line : *errors) std::cerr << line << '\n';
     return 2;
   }
-  std::unique_ptr<AppContext> busiest;
-  int busiestIndex = -1, busiestSprites = -1;
-  for (int index : std::get<std::unique_ptr<AppContext>>(created)->content().BuildIndices()) {
-    auto context = SceneAfterWarmUp(options, index);
-    if (!context) continue;
-    if (const int sprites = SpritesOnShow(context->world()); sprites > busiestSprites) {
-      busiest = std::move(context);
-      busiestIndex = index;
-      busiestSprites = sprites;
-    }
-  }
-  if (!busiest || !OpenWebGl()) return 1;
+  if (!OpenWebGl()) return 1;
   emscripten_set_canvas_element_size(kCanvas, kWebScreenWidth, kWebScreenHeight);
-  WebGlBackend backend;
-  if (!backend.ok()) return 1;
-  FrameDrawing drawing(backend);
-  unsigned char pixel[4];
-  auto drawOnce = [&] {
-    backend.Begin(kWebScreenWidth, kWebScreenHeight, {kWebScreenWidth, kWebScreenHeight});
-    drawing.Draw(busiest->world(), 1);
-    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);   // waits for the picture
-  };
-  drawOnce();   // the first draw tessellates the art and rasterises the labels
-  const double start = emscripten_get_now();
-  for (int i = 0; i < kTimedDraws; ++i) drawOnce();
-  const double perFrame = (emscripten_get_now() - start) / kTimedDraws;
-  char line[160];
-  std::snprintf(line, sizeof line, "bench: scene %d, %d sprites: %.3f ms a frame", busiestIndex, busiestSprites, perFrame);
+  WebGlBackend webgl;
+  if (!webgl.ok()) return 1;
+  SceneDraws worst;
+  for (int index : std::get<std::unique_ptr<AppContext>>(created)->content().BuildIndices()) {
+    SceneDraws draws = DrawScene(options, index, webgl);
+    if (draws.index >= 0 && (worst.index < 0 || Percentile(draws.ms, 0.95) > Percentile(worst.ms, 0.95)))
+      worst = std::move(draws);
+  }
+  if (worst.index < 0) return 1;
+  char line[200];
+  std::snprintf(line, sizeof line, "bench: scene %d, p95 %.3f ms, median %.3f ms a frame (wasm and JS), %ld draw calls a frame",
+                worst.index, Percentile(worst.ms, 0.95), Percentile(worst.ms, 0.5),
+                worst.calls / static_cast<long>(worst.ms.size()));
   std::cout << line << std::endl;
   return 0;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The bench page (the page's address ends in "?bench"): the drawing of the
-// busiest scene (the one with the most sprites on show after its first 3
-// seconds) on the page's WebGL canvas at 1280x720, timed over many draws,
-// each waited out to the last pixel. Prints one line:
-//   "bench: scene N, S sprites: X ms a frame".
+// The bench page (the page's address ends in "?bench"): every scene drawn on the
+// page's WebGL canvas at 1280x720, each frame after its first 3 seconds for a
+// while, as the scene plays on by itself. Each frame's wasm and JS time is that
+// of handing the frame to WebGL, the wait for its last pixel left out; the worst
+// scene is the one of the highest 95th percentile, the measure the window's
+// draw bench picks its worst by. Prints one line:
+//   "bench: scene N, p95 X ms, median Y ms a frame (wasm and JS), D draw calls a frame".
 #include "session/app_context.h"
 
 namespace hangar::app {
