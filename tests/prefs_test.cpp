@@ -488,6 +488,28 @@ TEST_F(PrefsTest, FailedWriteKeepsTheChangeForTheSessionAndTheFileAsItWas) {
   EXPECT_TRUE(logs_.empty());
 }
 
+// A store in a profile deleted at exit skips the syncs, but not the whole-text replace:
+// what it writes is read back, and a write that cannot finish leaves the old text.
+TEST_F(PrefsTest, AThrowawayStoreStillReplacesTheTextWhole) {
+  const auto log = [this](const std::string& line) { logs_.push_back(line); };
+  PrefStore store(dir_, kName, log, PrefDurability::Throwaway);
+  ASSERT_TRUE(store.SetInt("Level2Lock", 1));
+  ASSERT_TRUE(store.SetInt("Level3Lock", 1));
+  const PrefStore::Values written = {{"Level2Lock", 1}, {"Level3Lock", 1}};
+  EXPECT_EQ(Open().All(), written);
+  EXPECT_TRUE(OtherFiles().empty()) << "no temporary file is left";
+
+  // A folder where the temporary file belongs stops the write, for root too.
+  const fs::path temp = dir_ / "prefs.txt.tmp";
+  fs::create_directory(temp);
+  WriteBytes(temp / "inside", "in the way");
+  const std::string onDisk = ReadBytes(StoreFile());
+  EXPECT_FALSE(store.SetInt("Level2Lock", 0));
+  EXPECT_EQ(ReadBytes(StoreFile()), onDisk);
+  EXPECT_EQ(logs_.size(), 1u);
+  fs::remove_all(temp);
+}
+
 // Starts a writer that counts "Level2Lock" up from `from` as fast as it can until it is killed.
 // It reports through `written` once its first write has completed, and exits 1 if a write ever fails.
 pid_t StartWriter(const fs::path& dir, int32_t from, int written) {

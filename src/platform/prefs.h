@@ -36,6 +36,12 @@ bool IsValidPrefKey(std::string_view key);
 // The largest store text a reader accepts, and so the largest a writer writes.
 inline constexpr size_t kMaxPrefStoreBytes = size_t{1} << 20;
 
+// Whether a write of the desktop store counts as done only once the disk holds it (the new
+// file and its folder synced). A profile kept after the session needs that (Durable); one the
+// program deletes itself when it exits loses nothing to a crash that it would not lose anyway
+// (Throwaway). Either way the text is replaced whole, by a rename.
+enum class PrefDurability { Durable, Throwaway };
+
 // Where the store's text is kept. The store owns the format and the rules; a
 // storage only reads, replaces and sets aside whole texts, and takes the
 // writers' lock where several writers can meet.
@@ -79,8 +85,9 @@ class PrefStore {
   // the local storage item of that name. A missing store reads as empty. An unreadable or
   // corrupt one (on the desktop also one that is not a regular file or is larger than 1 MiB)
   // is renamed aside to "prefs.txt.corrupt-<N>" (N the first free number), reported in one
-  // log line and read as empty.
-  PrefStore(std::filesystem::path folder, std::string_view name, LogFn log);
+  // log line and read as empty. `durability` says whether a write on the desktop syncs.
+  PrefStore(std::filesystem::path folder, std::string_view name, LogFn log,
+            PrefDurability durability = PrefDurability::Durable);
   // Opens the store kept in `storage`, with the same rules.
   PrefStore(std::unique_ptr<PrefStorage> storage, std::string_view name, LogFn log);
 

@@ -1,5 +1,6 @@
 // The store's text as a file, replaced atomically: a temporary file written,
-// flushed and synced, renamed over the old one, the folder synced. Writers
+// flushed and synced, renamed over the old one, the folder synced (the syncs
+// left out for a throwaway profile). Writers
 // take turns on the lock file beside it, and wait a few seconds at most.
 #include <fcntl.h>
 #include <pwd.h>
@@ -100,16 +101,16 @@ struct SaveFailure {
   int error;
 };
 
-// Writes `content` to `temp` in the folder `dir`, syncs it and renames it over `target`.
+// Writes `content` to `temp` in the folder `dir`, syncs it when `sync` and renames it over `target`.
 // On failure the temporary file is removed.
 std::optional<SaveFailure> ReplaceFile(int dir, const std::string& temp, const std::string& target,
-                                       std::string_view content) {
+                                       std::string_view content, bool sync) {
   const int fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return SaveFailure{"create temporary file", errno};
   std::optional<SaveFailure> failure;
   if (!WriteAll(fd, content)) {
     failure = SaveFailure{"write", errno};
-  } else if (::fsync(fd) != 0) {
+  } else if (sync && ::fsync(fd) != 0) {
     failure = SaveFailure{"sync", errno};
   }
   if (::close(fd) != 0 && !failure) failure = SaveFailure{"close", errno};
@@ -132,8 +133,11 @@ int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
 
 class FilePrefStorage final : public PrefStorage {
  public:
-  explicit FilePrefStorage(std::filesystem::path folder)
-      : folder_(std::move(folder)), file_(folder_ / kFileName), lockFile_(folder_ / kLockName) {}
+  FilePrefStorage(std::filesystem::path folder, PrefDurability durability)
+      : folder_(std::move(folder)),
+        file_(folder_ / kFileName),
+        lockFile_(folder_ / kLockName),
+        sync_(durability == PrefDurability::Durable) {}
   ~FilePrefStorage() override { Unlock(); }
 
   const std::filesystem::path& place() const override { return file_; }
@@ -143,8 +147,8 @@ class FilePrefStorage final : public PrefStorage {
   std::string Replace(const std::string& text) override {
     const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return std::string("open folder: ") + ErrorText(errno);
-    std::optional<SaveFailure> failure = ReplaceFile(dir, std::string{kTempName}, std::string{kFileName}, text);
-    if (!failure && ::fsync(dir) != 0) failure = SaveFailure{"sync folder", errno};
+    std::optional<SaveFailure> failure = ReplaceFile(dir, std::string{kTempName}, std::string{kFileName}, text, sync_);
+    if (!failure && sync_ && ::fsync(dir) != 0) failure = SaveFailure{"sync folder", errno};
     ::close(dir);
     if (!failure) return {};
     return std::string{failure->step} + ": " + ErrorText(failure->error);
@@ -203,13 +207,14 @@ class FilePrefStorage final : public PrefStorage {
   std::filesystem::path folder_;
   std::filesystem::path file_;
   std::filesystem::path lockFile_;
+  bool sync_;
   int lockFd_ = -1;
 };
 
 }  // namespace
 
-PrefStore::PrefStore(std::filesystem::path folder, std::string_view name, LogFn log)
-    : PrefStore(std::make_unique<FilePrefStorage>(std::move(folder)), name, std::move(log)) {}
+PrefStore::PrefStore(std::filesystem::path folder, std::string_view name, LogFn log, PrefDurability durability)
+    : PrefStore(std::make_unique<FilePrefStorage>(std::move(folder), durability), name, std::move(log)) {}
 
 std::filesystem::path DefaultProfileFolder(std::string_view name) {
   // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.

@@ -83,9 +83,14 @@ std::variant<std::unique_ptr<AppContext>, std::vector<std::string>> AppContext::
     for (const SoundSink& listener : c.soundListeners_) listener(event);
   });
 
-  c.prefs_ = std::make_unique<PrefStore>(c.profileFolder_, options.gameName, [&c](const std::string& line) {
-    if (c.reporter_.notice) c.reporter_.notice(c.world_->now(), line);
-  });
+  // A profile this context made is deleted with it: its writes need not wait for the disk.
+  const PrefDurability durability = c.temporaryProfile_ ? PrefDurability::Throwaway : PrefDurability::Durable;
+  c.prefs_ = std::make_unique<PrefStore>(
+      c.profileFolder_, options.gameName,
+      [&c](const std::string& line) {
+        if (c.reporter_.notice) c.reporter_.notice(c.world_->now(), line);
+      },
+      durability);
   c.prefs_->SetWriteObserver([&world](const std::string& key, int32_t value) {
     world.Emit(EventKind::Pref, key + " " + std::to_string(value));
   });

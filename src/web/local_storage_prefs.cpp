@@ -119,7 +119,8 @@ EM_JS(int, StorageAnswers, (), {
 
 bool PageStorageUsable() { return StorageAnswers() != 0; }
 
-PrefStore::PrefStore(std::filesystem::path folder, std::string_view name, LogFn log)
+// The page's storage has no sync to leave out.
+PrefStore::PrefStore(std::filesystem::path folder, std::string_view name, LogFn log, PrefDurability)
     : PrefStore(OpenLocalStorage(folder), name, std::move(log)) {}
 
 }  // namespace hangar
