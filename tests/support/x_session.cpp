@@ -156,8 +156,7 @@ bool XSession::StartGame(int scene, const std::string& audioDriver) {
     error_ = "cannot start " + std::string(HANGAR_BINARY);
     return false;
   }
-  const std::string id = X({"xdotool", "search", "--sync", "--name", "^Little Hangar$"});
-  windowId_ = id.substr(0, id.find('\n'));
+  windowId_ = GameWindow();
   if (windowId_.empty()) {
     error_ = "no game window came: " + Report();
     return false;
@@ -169,6 +168,17 @@ bool XSession::StartGame(int scene, const std::string& audioDriver) {
   const Geometry g = WindowGeometry();
   X({"xdotool", "mousemove", std::to_string(g.x + g.width / 2), std::to_string(g.y + g.height / 2)});
   return ok();
+}
+
+std::string XSession::GameWindow() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
+  for (;;) {
+    const std::string id = X({"xdotool", "search", "--sync", "--name", "^Little Hangar$"});
+    const bool windowWentAway = !ok() && error_.find("BadWindow") != std::string::npos;
+    if (!windowWentAway || std::chrono::steady_clock::now() > deadline || (game_ && game_->Wait(0)))
+      return id.substr(0, id.find('\n'));
+    error_.clear();
+  }
 }
 
 XSession::Geometry XSession::WindowGeometry() {

@@ -126,6 +126,10 @@ class XSession {
   std::string Report() const;
 
  private:
+  // The game window's id, empty (with error()) when none came within kPatience. The
+  // search reads the name of every window and fails with BadWindow when one goes away
+  // while it reads (SDL makes and drops windows of its own as it starts): it is run again.
+  std::string GameWindow();
   // Taps at `nowhere` until `done` holds for a press's trace line, `never` the error when not within kPatience.
   bool Probe(Vec2 nowhere, const std::function<bool(const std::string& press)>& done, const std::string& never);
 
