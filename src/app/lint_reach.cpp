@@ -2,30 +2,14 @@
 
 #include <algorithm>
 #include <optional>
-#include <sstream>
 
 #include "app/lint_stations.h"
 
 namespace hangar::app {
 namespace {
 
-std::string Number(float value) {
-  std::ostringstream text;
-  text << value;
-  return text.str();
-}
-
-std::string Point(Vec2 p) { return "(" + Number(p.x) + ", " + Number(p.y) + ")"; }
-
 std::string ZoneText(const Rect& z) {
   return "x " + Number(z.left) + " .. " + Number(z.right) + ", y " + Number(z.bottom) + " .. " + Number(z.top);
-}
-
-bool HostsScript(const SceneContent& scene, std::string_view script) {
-  for (const ObjectContent& object : scene.objects)
-    for (const ComponentContent& component : object.components)
-      if (component.info->name == script) return true;
-  return false;
 }
 
 std::vector<std::string> ToolNames(const NameTest& test) {

@@ -6,21 +6,6 @@
 namespace hangar::app {
 namespace {
 
-std::string Number(float value) {
-  std::ostringstream text;
-  text << value;
-  return text.str();
-}
-
-std::string Point(Vec2 p) { return "(" + Number(p.x) + ", " + Number(p.y) + ")"; }
-
-bool HostsScript(const SceneContent& scene, std::string_view script) {
-  for (const ObjectContent& object : scene.objects)
-    for (const ComponentContent& component : object.components)
-      if (component.info->name == script) return true;
-  return false;
-}
-
 bool Carries(const ObjectContent& object, const ClassInfo& component) {
   for (const ComponentContent& c : object.components)
     if (c.info == &component) return true;
@@ -132,6 +117,21 @@ void CheckDropHints(const SceneContent& scene, const StationDragTool& tool, std:
 }
 
 }  // namespace
+
+std::string Number(float value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+std::string Point(Vec2 p) { return "(" + Number(p.x) + ", " + Number(p.y) + ")"; }
+
+bool HostsScript(const SceneContent& scene, std::string_view script) {
+  for (const ObjectContent& object : scene.objects)
+    for (const ComponentContent& component : object.components)
+      if (component.info->name == script) return true;
+  return false;
+}
 
 std::vector<std::string> LintStationScenes(const ContentLibrary& library, std::span<const StationDragTool> tools) {
   std::vector<std::string> faults;

@@ -23,6 +23,7 @@
 // computes at run time has no place to check.
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/content.h"
@@ -32,6 +33,12 @@ namespace hangar::app {
 
 inline constexpr float kArrowTipReach = 0.5f;
 inline constexpr float kArrowBob = 0.2f;
+
+// Numbers and points as lint's lines write them.
+std::string Number(float value);
+std::string Point(Vec2 p);
+// Whether a component of the scene is of the script class named.
+bool HostsScript(const SceneContent& scene, std::string_view script);
 
 // One line per fault, in the form of ContentError::ToString.
 std::vector<std::string> LintStationScenes(const ContentLibrary& library,
