@@ -123,15 +123,8 @@ TEST_F(PrefStorageTest, ARefusedResetStaysInEffectUnderLaterChanges) {
 }
 
 TEST_F(PrefStorageTest, AChangeThatWouldOutgrowTheReadLimitIsRefused) {
-  // A sound text of 64-character keys, as many as the limit holds: a line is 67 bytes, the
-  // header and a five-digit trailer 41.
-  std::string lines;
-  size_t count = 0;
-  for (; lines.size() + 67 + 41 <= kMaxPrefStoreBytes; ++count) {
-    std::string key = std::to_string(100000 + count);   // five digits after a 1, in order
-    key.resize(64, 'x');
-    lines += key + " 1\n";
-  }
+  // A sound text of as many 64-character keys as the limit holds.
+  const auto [lines, count] = test::LinesFillingUpTo(kMaxPrefStoreBytes);
   shelf_.text = test::Sealed(lines, count);
   PrefStore store = Open();
   ASSERT_EQ(store.All().size(), count);

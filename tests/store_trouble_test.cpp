@@ -67,15 +67,8 @@ class StoreTroubleTest : public ::testing::Test {
 };
 
 TEST_F(StoreTroubleTest, ASetThatWouldOutgrowTheReadLimitIsRefusedAndTheStoreKept) {
-  // As many 64-character keys as a store may hold: a line is 67 bytes, the header and a
-  // five-digit trailer 41.
-  std::string lines;
-  size_t count = 0;
-  for (; lines.size() + 67 + 41 <= kMaxPrefStoreBytes; ++count) {
-    std::string key = std::to_string(100000 + count);   // five digits after a 1, in order
-    key.resize(64, 'x');
-    lines += key + " 1\n";
-  }
+  // A sound text of as many 64-character keys as the limit holds.
+  const auto [lines, count] = test::LinesFillingUpTo(kMaxPrefStoreBytes);
   std::ofstream(store(), std::ios::binary) << test::Sealed(lines, count);
   const std::string full = ReadFile(store());
 

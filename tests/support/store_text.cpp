@@ -20,4 +20,14 @@ std::string Sealed(const std::string& lines, size_t count) {
   return body + "end " + std::to_string(count) + " " + checksum + "\n";
 }
 
+StoreLines LinesFillingUpTo(size_t limit) {
+  StoreLines store;
+  for (; store.lines.size() + 67 + 41 <= limit; ++store.count) {
+    std::string key = std::to_string(100000 + store.count);
+    key.resize(64, 'x');
+    store.lines += key + " 1\n";
+  }
+  return store;
+}
+
 }  // namespace hangar::test
