@@ -20,10 +20,11 @@ trap 'rm -rf "$work"' EXIT
 SDL_AUDIODRIVER=dummy "$build_dir/hangar-window" --screenshot "$work" --scene 0 --at 0.2 >/dev/null
 pngtopnm "$work/scene-0.png" >"$work/splash.ppm"
 
-# square X Y SIDE SIZE OUT: the square of SIDE pixels at (X, Y) of the splash, scaled to SIZE.
+# square X Y SIDE SIZE OUT: the square of SIDE pixels at (X, Y) of the splash, scaled to SIZE,
+# in a palette of 256 colours (the art's flat colours and their edges fit in it; the file is a third).
 square() {
   pnmcut -left "$1" -top "$2" -width "$3" -height "$3" "$work/splash.ppm" |
-    pamscale -width "$4" -height "$4" -filter sinc | pnmtopng -compression 9 >"$5"
+    pamscale -width "$4" -height "$4" -filter sinc | pnmquant 256 2>/dev/null | pnmtopng -compression 9 >"$5"
 }
 mkdir -p "$icons"
 # The door with the airplane and the hangar around it.

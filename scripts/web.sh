@@ -44,6 +44,14 @@ setup() {
 build() {
   # Debian's emscripten runs its optimiser with the system's node modules.
   export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+  # The closure compiler for the page's script, as src/web/tools/package-lock.json pins it.
+  local tools=$cmake_dir/tools
+  if [ ! -x "$tools/node_modules/.bin/google-closure-compiler" ] ||
+     ! cmp -s "$root/src/web/tools/package-lock.json" "$tools/package-lock.json"; then
+    mkdir -p "$tools"
+    cp "$root/src/web/tools/package.json" "$root/src/web/tools/package-lock.json" "$tools/"
+    (cd "$tools" && npm ci --no-audit --no-fund --silent)
+  fi
   emcmake cmake -S "$root" -B "$cmake_dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
   cmake --build "$cmake_dir" -j "$(nproc)"
   rm -rf "$page_dir"
@@ -60,6 +68,7 @@ serve() {
 
 run_test() {
   (cd "$root/tests/web" && npm ci --no-audit --no-fund --silent)
+  node --test "$root/tests/web/pack_content_test.mjs"
   node "$root/tests/web/play_test.mjs" "$page_dir"
 }
 

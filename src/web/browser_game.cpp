@@ -32,8 +32,9 @@ EM_JS(void, CatchBackGesture, (), {
 EM_JS(void, OpenAddress, (const char* address), { window.open(UTF8ToString(address), "_blank", "noopener"); });
 
 // The page's part (index.html): full screen at the next tap or out of it, and the small notice for grown-ups.
-EM_JS(void, PageWantsFullScreen, (int on), { if (Module.wantFullScreen) Module.wantFullScreen(on !== 0); });
-EM_JS(void, PageShowsStorageNotice, (int on), { if (Module.showStorageNotice) Module.showStorageNotice(on !== 0); });
+// Names the page gives or reads are quoted: the closure compiler keeps those as they are.
+EM_JS(void, PageWantsFullScreen, (int on), { if (Module["wantFullScreen"]) Module["wantFullScreen"](on !== 0); });
+EM_JS(void, PageShowsStorageNotice, (int on), { if (Module["showStorageNotice"]) Module["showStorageNotice"](on !== 0); });
 
 }  // namespace
 

@@ -22,7 +22,7 @@ constexpr int kWarmUpFrames = 180;   // 3 seconds at 1/60 s
 constexpr int kTimedFrames = 45;     // a scene's frames drawn and timed after them
 
 // WebGL as the frame drawing sees it, counting what it hands over: each
-// triangle batch, box and image is one draw call.
+// triangle batch, box, image and kept picture put back is one draw call.
 class CountingBackend final : public DrawBackend {
  public:
   explicit CountingBackend(WebGlBackend& backend) : backend_(backend) {}
@@ -41,6 +41,13 @@ class CountingBackend final : public DrawBackend {
   }
   const LabelImage* Label(const std::string& text, int pixelSize) override { return backend_.Label(text, pixelSize); }
   Vec2 TargetSize() const override { return backend_.TargetSize(); }
+  bool KeepsPictures() const override { return backend_.KeepsPictures(); }
+  bool KeepPicture() override { return backend_.KeepPicture(); }
+  bool RestorePicture() override {
+    const bool restored = backend_.RestorePicture();
+    calls += restored;
+    return restored;
+  }
 
   long calls = 0;
 
@@ -59,7 +66,20 @@ struct SceneDraws {
   int index = -1;
   std::vector<double> ms;
   long calls = 0;
+  long pixelsOff = 0;   // pixels of the last frame unlike the same frame drawn whole
 };
+
+std::vector<unsigned char> BufferPixels() {
+  std::vector<unsigned char> rgba(static_cast<size_t>(kWebScreenWidth) * kWebScreenHeight * 4);
+  glReadPixels(0, 0, kWebScreenWidth, kWebScreenHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return rgba;
+}
+
+long PixelsOff(const std::vector<unsigned char>& one, const std::vector<unsigned char>& other) {
+  long off = 0;
+  for (size_t i = 0; i + 3 < one.size(); i += 4) off += !std::equal(&one[i], &one[i] + 4, &other[i]);
+  return off;
+}
 
 // The scene after its warm-up, then each of its timed frames: an engine frame, then the drawing.
 SceneDraws DrawScene(const AppOptions& options, int buildIndex, WebGlBackend& webgl) {
@@ -90,6 +110,12 @@ SceneDraws DrawScene(const AppOptions& options, int buildIndex, WebGlBackend& we
   }
   draws.index = buildIndex;
   draws.calls = counting.calls;
+  // The same frame again by a drawing that has kept no picture.
+  const std::vector<unsigned char> kept = BufferPixels();
+  FrameDrawing whole(webgl);
+  webgl.Begin(kWebScreenWidth, kWebScreenHeight, {kWebScreenWidth, kWebScreenHeight});
+  whole.Draw(context.world(), 1);
+  draws.pixelsOff = PixelsOff(kept, BufferPixels());
   return draws;
 }
 
@@ -106,16 +132,20 @@ int RunDrawBench(const AppOptions& options, const AppReporter& reporter) {
   WebGlBackend webgl;
   if (!webgl.ok()) return 1;
   SceneDraws worst;
+  long pixelsOff = 0;
   for (int index : std::get<std::unique_ptr<AppContext>>(created)->content().BuildIndices()) {
     SceneDraws draws = DrawScene(options, index, webgl);
+    pixelsOff = std::max(pixelsOff, draws.pixelsOff);
     if (draws.index >= 0 && (worst.index < 0 || Percentile(draws.ms, 0.95) > Percentile(worst.ms, 0.95)))
       worst = std::move(draws);
   }
   if (worst.index < 0) return 1;
   char line[200];
-  std::snprintf(line, sizeof line, "bench: scene %d, p95 %.3f ms, median %.3f ms a frame (wasm and JS), %ld draw calls a frame",
+  std::snprintf(line, sizeof line,
+                "bench: scene %d, p95 %.3f ms, median %.3f ms a frame (wasm and JS), %ld draw calls a frame; "
+                "%ld pixels at most unlike the frame drawn whole",
                 worst.index, Percentile(worst.ms, 0.95), Percentile(worst.ms, 0.5),
-                worst.calls / static_cast<long>(worst.ms.size()));
+                worst.calls / static_cast<long>(worst.ms.size()), pixelsOff);
   std::cout << line << std::endl;
   return 0;
 }

@@ -34,14 +34,16 @@ EM_JS(int, OpenAudioNode, (), {
       context.resume();
     }
   });
-  Module.audioContext = context;
+  // The page's tests read the context's state: its name is quoted, which the closure compiler keeps.
+  Module["audioContext"] = context;
   Module.audioNode = node;
   return context.sampleRate;
 });
 
 // A context made outside a gesture the browser counts starts suspended: the next one wakes it.
 EM_JS(void, WakeAudioNode, (), {
-  if (Module.audioContext && Module.audioContext.state === "suspended") Module.audioContext.resume();
+  const context = Module["audioContext"];
+  if (context && context.state === "suspended") context.resume();
 });
 
 }  // namespace

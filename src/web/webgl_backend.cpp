@@ -72,15 +72,15 @@ GLuint Compile(GLenum kind, const char* source) {
   return shader;
 }
 
-GLuint Texture(int width, int height, const unsigned char* rgba) {
+GLuint Texture(int width, int height, const unsigned char* rgba, GLenum format = GL_RGBA, GLint filter = GL_LINEAR) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, rgba);
   return texture;
 }
 
@@ -132,11 +132,15 @@ WebGlBackend::WebGlBackend() {
 WebGlBackend::~WebGlBackend() {
   for (auto& [key, text] : labels_) glDeleteTextures(1, &text.texture);
   if (white_) glDeleteTextures(1, &white_);
+  if (picture_) glDeleteTextures(1, &picture_);
   if (buffer_) glDeleteBuffers(1, &buffer_);
   if (program_) glDeleteProgram(program_);
 }
 
 void WebGlBackend::Begin(int width, int height, Vec2 screen) {
+  width_ = width;
+  height_ = height;
+  screen_ = screen;
   glViewport(0, 0, width, height);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -188,6 +192,39 @@ const LabelImage* WebGlBackend::Label(const std::string& text, int pixelSize) {
   entry.texture = Texture(width, height, rgba);
   std::free(rgba);
   return &entry;
+}
+
+
+// The drawing buffer has no alpha: the copy is RGB. Nearest texels, so that each pixel gets its own back.
+bool WebGlBackend::KeepPicture() {
+  if (!ok() || width_ <= 0 || height_ <= 0) return false;
+  if (picture_ && (pictureWidth_ != width_ || pictureHeight_ != height_)) {
+    glDeleteTextures(1, &picture_);
+    picture_ = 0;
+  }
+  if (!picture_) {
+    picture_ = Texture(width_, height_, nullptr, GL_RGB, GL_NEAREST);
+    pictureWidth_ = width_;
+    pictureHeight_ = height_;
+  }
+  glBindTexture(GL_TEXTURE_2D, picture_);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
+  return true;
+}
+
+bool WebGlBackend::RestorePicture() {
+  if (!picture_ || pictureWidth_ != width_ || pictureHeight_ != height_) return false;
+  // The buffer's bottom row is the texture's first: the screen's top has v = 1.
+  constexpr Rgba8 kUntinted{255, 255, 255, 255};
+  const ScreenVertex a{{0, 0}, kUntinted, {0, 1}}, b{{screen_.x, 0}, kUntinted, {1, 1}};
+  const ScreenVertex c{{0, screen_.y}, kUntinted, {0, 0}}, d{screen_, kUntinted, {1, 0}};
+  quad_.assign({a, b, c, c, b, d});
+  glDisable(GL_BLEND);
+  glBindTexture(GL_TEXTURE_2D, picture_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quad_.size() * sizeof(ScreenVertex)), quad_.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quad_.size()));
+  return true;
 }
 
 }  // namespace hangar::app

@@ -1,7 +1,9 @@
 #pragma once
 // The canvas's output on WebGL (GLES2 through the browser): one shader for
 // every triangle, tinted by its vertex colours and textured by a label or by
-// one white texel. Labels are rasterised by the page's 2D canvas, white.
+// one white texel. Labels are rasterised by the page's 2D canvas, white. The
+// picture kept for the still layer is a copy of the drawing buffer in a
+// texture, put back as one untinted rectangle texel for pixel.
 #include <GLES2/gl2.h>
 
 #include <map>
@@ -33,6 +35,10 @@ class WebGlBackend final : public DrawBackend {
   // Two textured triangles.
   void Image(const ImagePart& part) override;
   const LabelImage* Label(const std::string& text, int pixelSize) override;
+  bool KeepsPictures() const override { return ok(); }
+  bool KeepPicture() override;
+  // False when the drawing buffer is not of the kept picture's size.
+  bool RestorePicture() override;
 
  private:
   struct Text : LabelImage {
@@ -43,6 +49,10 @@ class WebGlBackend final : public DrawBackend {
   GLuint buffer_ = 0;
   GLuint white_ = 0;
   GLint screenUniform_ = -1;
+  int width_ = 0, height_ = 0;   // the drawing buffer's, from Begin
+  Vec2 screen_;
+  GLuint picture_ = 0;
+  int pictureWidth_ = 0, pictureHeight_ = 0;
   std::map<std::pair<std::string, int>, Text> labels_;
   std::vector<ScreenVertex> quad_;
 };

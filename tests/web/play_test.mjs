@@ -10,7 +10,8 @@
 // full, level 1 played with the progress kept for the session and the notice
 // for grown-ups; a new build played on the next visit; the loading bar on a
 // slow link; the picture at a small size, upright on a phone. Prints the drawing time of the
-// busiest scene (the bench page) and the page's download size; keeps
+// scene slowest to draw (the bench page), whose frames drawn from the kept picture
+// must look as drawn whole, and the page's download size, at most 1 MB; keeps
 // screenshots in the page's folder.
 //
 //   node play_test.mjs PAGE_FOLDER
@@ -30,6 +31,10 @@ const kClosingLine = " Next Button Comes in the Scene 1 ... Molding ";
 const kMoulds = 6;
 const kAdLine = / ad |Ad|Interstitial/;
 const kStoreItem = "little-hangar/prefs.txt";
+const kPageBytes = 1e6;              // every file of the page together
+// Pixels of a frame with its still part put back that may differ from the same
+// frame drawn whole: multisampled edges where a moving shape crosses a still one.
+const kPixelsUnlikeWhole = 1000;
 
 function fail(message) {
   throw new Error(message);
@@ -320,10 +325,11 @@ function storeText(values) {
 function downloadSize(folder) {
   const files = readdirSync(folder, { recursive: true }).filter((f) => statSync(join(folder, f)).isFile() &&
                                                                        !f.startsWith("screenshot"));
-  const bytes = files.map((f) => readFileSync(join(folder, f)));
-  const raw = bytes.reduce((sum, b) => sum + b.length, 0);
-  const zipped = bytes.reduce((sum, b) => sum + gzipSync(b, { level: 9 }).length, 0);
-  return { files, raw, zipped };
+  const contents = files.map((f) => readFileSync(join(folder, f)));
+  const bytes = contents.map((b) => b.length);
+  const zippedBytes = contents.map((b) => gzipSync(b, { level: 9 }).length);
+  const sum = (numbers) => numbers.reduce((total, n) => total + n, 0);
+  return { files, bytes, zippedBytes, raw: sum(bytes), zipped: sum(zippedBytes) };
 }
 
 // ---------------------------------------------------------------- the cases
@@ -683,11 +689,15 @@ try {
   const bench = new Game(await browser.newPage());
   await bench.open(url + "?bench&trace");
   await bench.untilLine("bench: ");
-  console.log("web test: draw time: " + bench.lines.find((line) => line.startsWith("bench: ")).slice(7));
+  const benchLine = bench.lines.find((line) => line.startsWith("bench: "));
+  console.log("web test: draw time: " + benchLine.slice(7));
+  const unlike = Number(/(\d+) pixels at most unlike/.exec(benchLine)?.[1] ?? fail("the bench counts no pixels"));
+  if (unlike > kPixelsUnlikeWhole)
+    fail(`the kept picture puts back ${unlike} pixels unlike the frame drawn whole (${kPixelsUnlikeWhole} at most)`);
   const size = downloadSize(pageFolder);
-  console.log(`web test: download ${(size.raw / 1e6).toFixed(2)} MB (${(size.zipped / 1e6).toFixed(2)} MB gzipped): ` +
-              size.files.join(", "));
-  if (size.raw >= 2e6) fail("the page is 2 MB or more");
+  console.log(`web test: download ${size.raw} bytes (${size.zipped} gzipped): ` +
+              size.files.map((f, i) => `${f} ${size.bytes[i]} (${size.zippedBytes[i]})`).join(", "));
+  if (size.raw > kPageBytes) fail(`the page is ${size.raw} bytes, more than ${kPageBytes}`);
 } catch (error) {
   failed = true;
   console.error("web test: FAILED: " + error.message);
