@@ -6,6 +6,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace hangar::app {
 
 // The canvas's vertices are SDL's, field for field: a batch is copied over whole.
@@ -135,12 +139,29 @@ void SdlBackend::WriteSpans(SDL_Surface* surface, Rgba8 color) {
     const Uint32 x = lanes * keep;
     return ((x + 0x00010001 + ((x >> 8) & kLanes)) >> 8) & kLanes;
   };
+  const auto mix = [&](Uint32 was) { return ((scaled(was & kLanes) | scaled((was >> 8) & kLanes) << 8) & used) + add; };
   for (const Span& span : spans_) {
     Uint32* const begin = row(span.y);
-    for (int x = span.left; x < span.right; ++x) {
-      const Uint32 was = begin[x];
-      begin[x] = ((scaled(was & kLanes) | scaled((was >> 8) & kLanes) << 8) & used) + add;
+    int x = span.left;
+#if defined(__SSE2__)
+    // Four pixels at a time, each byte in a 16-bit lane: the same sums, none of which
+    // passes 16 bits (255 * 255 + 1 + 254), and no channel's total passes 255.
+    const __m128i zero = _mm_setzero_si128(), keeps = _mm_set1_epi16(static_cast<short>(keep)),
+                  ones = _mm_set1_epi16(1), usedLanes = _mm_set1_epi32(static_cast<int>(used)),
+                  adds = _mm_set1_epi32(static_cast<int>(add));
+    const auto scaledLanes = [&](__m128i bytes) {
+      const __m128i x16 = _mm_mullo_epi16(bytes, keeps);
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x16, ones), _mm_srli_epi16(x16, 8)), 8);
+    };
+    for (; x + 4 <= span.right; x += 4) {
+      __m128i* const at = reinterpret_cast<__m128i*>(begin + x);
+      const __m128i was = _mm_loadu_si128(at);
+      const __m128i mixed = _mm_packus_epi16(scaledLanes(_mm_unpacklo_epi8(was, zero)),
+                                             scaledLanes(_mm_unpackhi_epi8(was, zero)));
+      _mm_storeu_si128(at, _mm_add_epi32(_mm_and_si128(mixed, usedLanes), adds));
     }
+#endif
+    for (; x < span.right; ++x) begin[x] = mix(begin[x]);
   }
 }
 
