@@ -193,7 +193,20 @@ void SdlBackend::TrianglesAsRows(const std::vector<ScreenVertex>& triangles) {
   }
 }
 
+void SdlBackend::ClearFirst(Rgba8 color) {
+  clearColor_ = color;
+  clearDue_ = true;
+}
+
+void SdlBackend::ClearIfDue() {
+  if (!clearDue_) return;
+  clearDue_ = false;
+  SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+  SDL_RenderClear(renderer_);
+}
+
 bool SdlBackend::KeepPicture() {
+  ClearIfDue();
   SDL_Surface* surface = DirectTarget(OutputPixels());
   if (!surface) return false;
   SDL_RenderFlush(renderer_);
@@ -211,6 +224,7 @@ bool SdlBackend::RestorePicture() {
   if (!surface || surface != pictureOf_ || surface->format->format != pictureFormat_ ||
       picture_.size() != static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h))
     return false;
+  clearDue_ = false;
   SDL_RenderFlush(renderer_);
   std::memcpy(surface->pixels, picture_.data(), picture_.size());
   return true;
@@ -229,6 +243,7 @@ Vec2 SdlBackend::TargetSize() const {
 // overflows on points far away and crashes.
 void SdlBackend::Triangles(const std::vector<ScreenVertex>& triangles, const LabelImage* image, bool blend) {
   if (triangles.empty()) return;
+  ClearIfDue();
   if (software_ && !image) {
     TrianglesAsRows(triangles);
     return;
@@ -265,6 +280,7 @@ void SdlBackend::Triangles(const std::vector<ScreenVertex>& triangles, const Lab
 }
 
 void SdlBackend::Box(Vec2 low, Vec2 high, Rgba8 color) {
+  ClearIfDue();
   if (software_) {
     const Pixels pixels = OutputPixels();
     const PixelRect box = BoxPixels({low.x * pixels.scaleX, low.y * pixels.scaleY},
@@ -287,6 +303,7 @@ void SdlBackend::Box(Vec2 low, Vec2 high, Rgba8 color) {
 }
 
 void SdlBackend::Image(const ImagePart& part) {
+  ClearIfDue();
   SDL_Texture* texture = static_cast<const TextCache::Texture*>(part.image)->texture;
   const auto whole = [](float v) { return static_cast<int>(std::lround(v)); };
   const SDL_Rect source{whole(std::min(part.texelFrom.x, part.texelTo.x)), whole(std::min(part.texelFrom.y, part.texelTo.y)),
