@@ -52,6 +52,8 @@ struct Touchables {
   std::vector<Touchable> buttons, draggables;
 };
 Touchables TouchablesOf(const World& world);
+// The same into `found`, whose storage is reused from look to look.
+void TouchablesOf(const World& world, Touchables& found);
 std::vector<Touchable> Buttons(const World& world);
 std::vector<Touchable> Draggables(const World& world);
 

@@ -79,7 +79,14 @@ SpriteAnimation& Object::AddAnimation() {
   return animation_ ? *animation_ : animation_.emplace();
 }
 BoxCollider& Object::AddCollider() { return collider_ ? *collider_ : collider_.emplace(); }
-Camera& Object::AddCamera() { return camera_ ? *camera_ : camera_.emplace(); }
+Camera& Object::AddCamera() {
+  if (camera_) return *camera_;
+  std::vector<Object*>& cameras = world_->cameras_;
+  cameras.insert(std::upper_bound(cameras.begin(), cameras.end(), id_,
+                                  [](ObjectId id, const Object* o) { return id < o->id_; }),
+                 this);
+  return camera_.emplace();
+}
 Path& Object::AddPath() { return path_ ? *path_ : path_.emplace(); }
 
 PartSet Object::parts() const {

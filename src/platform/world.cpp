@@ -30,9 +30,9 @@ World::World(uint32_t seed) : random_(seed), tweens_(std::make_unique<TweenSyste
 
 World::~World() {
   tweens_->Clear();
-  for (ObjectId id : creationOrder_)
-    if (auto it = objects_.find(id); it != objects_.end())
-      for (auto& c : it->second->components_) c->OnDestroy();
+  for (const Entry& entry : objects_)
+    if (entry.object)
+      for (auto& c : entry.object->components_) c->OnDestroy();
 }
 
 // ---------------------------------------------------------------- objects
@@ -41,8 +41,7 @@ Object& World::CreateObject(std::string name, Object* parent) {
   const ObjectId id = nextObjectId_++;
   auto object = std::make_unique<Object>(*this, id, std::move(name));
   Object& o = *object;
-  objects_.emplace(id, std::move(object));
-  creationOrder_.push_back(id);
+  objects_.push_back({id, std::move(object)});
   byName_[o.name()].emplace(id, &o);
   if (parent) o.SetParent(parent, false);
   return o;
@@ -55,8 +54,9 @@ Object* World::Find(std::string_view name) const {
 }
 
 Object* World::Get(ObjectId id) const {
-  auto it = objects_.find(id);
-  return it == objects_.end() ? nullptr : it->second.get();
+  auto it = std::lower_bound(objects_.begin(), objects_.end(), id,
+                             [](const Entry& entry, ObjectId wanted) { return entry.id < wanted; });
+  return it == objects_.end() || it->id != id ? nullptr : it->object.get();
 }
 
 Component* World::GetComponent(ComponentId id) const {
@@ -66,17 +66,14 @@ Component* World::GetComponent(ComponentId id) const {
 
 std::vector<Object*> World::Objects() const {
   std::vector<Object*> live;
-  live.reserve(creationOrder_.size());
-  for (ObjectId id : creationOrder_)
-    if (Object* o = Get(id)) live.push_back(o);
+  live.reserve(objectCount());
+  ForEachObject([&live](Object& o) { live.push_back(&o); });
   return live;
 }
 
 Object* World::MainCamera() const {
-  for (ObjectId id : creationOrder_) {
-    Object* o = Get(id);
-    if (o && o->camera_ && o->ActiveInHierarchy()) return o;
-  }
+  for (Object* o : cameras_)
+    if (o->ActiveInHierarchy()) return o;
   return nullptr;
 }
 
@@ -159,8 +156,9 @@ void World::CheckNeeds(const Component& component) {
     ContentFault(*fault);
   const PartSet sceneNeeds = info.AllSceneNeeds();
   if (sceneNeeds.empty()) return;
-  for (const Object* object : Objects())
-    if (object->parts().Holds(sceneNeeds)) return;
+  bool held = false;
+  ForEachObject([&](const Object& object) { held = held || object.parts().Holds(sceneNeeds); });
+  if (held) return;
   ContentFault(who + ": the scene has no object with a " + PartNames(sceneNeeds));
 }
 
@@ -297,8 +295,8 @@ void World::FlushDeletions() {
 }
 
 void World::CompactOrders() {
-  if (staleObjects_ * 2 > creationOrder_.size()) {
-    std::erase_if(creationOrder_, [this](ObjectId id) { return !Get(id); });
+  if (staleObjects_ * 2 > objects_.size()) {
+    std::erase_if(objects_, [](const Entry& entry) { return !entry.object; });
     std::erase_if(animated_, [this](ObjectId id) { return !Get(id); });
     staleObjects_ = 0;
   }
@@ -315,8 +313,11 @@ void World::DestroyObjectNow(Object& object) {
     named->second.erase(object.id());
     if (named->second.empty()) byName_.erase(named);
   }
+  if (object.camera_) std::erase(cameras_, &object);
   ++staleObjects_;
-  objects_.erase(object.id());
+  auto entry = std::lower_bound(objects_.begin(), objects_.end(), object.id(),
+                                [](const Entry& e, ObjectId wanted) { return e.id < wanted; });
+  entry->object.reset();
 }
 
 // ---------------------------------------------------------------- messages
@@ -419,8 +420,9 @@ void World::ContentFault(const std::string& line) {
 void World::LoadScene(int buildIndex) { pendingLoad_ = buildIndex; }
 
 void World::UnloadScene() {
-  for (ObjectId id : creationOrder_)
-    if (Object* o = Get(id); o && !o->survivesLoads()) o->Destroy();
+  ForEachObject([](Object& o) {
+    if (!o.survivesLoads()) o.Destroy();
+  });
   FlushDeletions();
 }
 

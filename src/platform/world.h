@@ -36,6 +36,18 @@ struct RayHit {
   float distance = 0;   // from the camera along its view
 };
 
+// The main camera's view at one moment: screen <-> world conversions through
+// its letterboxed viewport. Worked out once, it serves any number of them.
+struct CameraView {
+  Vec3 position;          // the camera's world position
+  float halfHeight = 0;   // half the height of the view in world units
+  float aspect = 0;
+  Screen::Rect viewport{};
+  Vec3 ScreenToWorld(Vec2 screen, float depth = 0) const;
+  Vec2 WorldToScreen(Vec3 world) const;
+  bool Contains(Vec2 screen) const;   // inside the viewport, not in a letterbox band
+};
+
 class World {
  public:
   explicit World(uint32_t seed = 1);
@@ -51,7 +63,14 @@ class World {
   Component* GetComponent(ComponentId id) const;
   // Live objects in creation order.
   std::vector<Object*> Objects() const;
-  size_t objectCount() const { return objects_.size(); }
+  // Calls visit(Object&) on each live object in creation order, without a
+  // copy of the list: visit must not create objects.
+  template <class Visit>
+  void ForEachObject(Visit&& visit) const {
+    for (const Entry& entry : objects_)
+      if (entry.object) visit(*entry.object);
+  }
+  size_t objectCount() const { return objects_.size() - staleObjects_; }
   // The first active object with a camera part.
   Object* MainCamera() const;
 
@@ -85,6 +104,7 @@ class World {
   Input& input() { return input_; }
   Screen& screen() { return screen_; }
   // Camera conversions through the main camera (letterboxed viewport).
+  CameraView View() const;
   Vec3 ScreenToWorld(Vec2 screen, float depth = 0) const;
   // The world point of a pointer event: its exact world point where the sender
   // gave one (x and y), else its screen point converted.
@@ -155,15 +175,22 @@ class World {
   void RunScheduler();
   void FlushDeletions();
   void DestroyObjectNow(Object& object);
-  // Drops the ids of deleted objects from the ordered lists once they make
-  // up half of them, so a deletion costs O(1) amortised.
+  // Drops the entries of deleted objects from the ordered lists once they
+  // make up half of them, so a deletion costs O(1) amortised.
   void CompactOrders();
   bool CallEntry(Component& target, std::string_view step, std::optional<int32_t> argument);
   void UnloadScene();
   void AdvanceAnimations();
 
-  std::unordered_map<ObjectId, std::unique_ptr<Object>> objects_;
-  std::vector<ObjectId> creationOrder_;
+  // Every object in creation order, which is the order of their ids, so that
+  // Get finds one by binary search. A deleted object leaves its entry empty
+  // until CompactOrders drops it.
+  struct Entry {
+    ObjectId id;
+    std::unique_ptr<Object> object;
+  };
+  std::vector<Entry> objects_;
+  std::vector<Object*> cameras_;            // objects with a camera part, in creation order
   // Names to their live objects by creation (ids grow with it): Find takes the
   // first, a deletion removes one in O(log n) however many share its name.
   struct NameHash {
@@ -202,7 +229,7 @@ class World {
   // What Destroy and RemoveComponent asked for since the last flush.
   std::vector<ObjectId> doomed_;
   std::vector<ObjectId> removalsOn_;       // objects with a component whose removal is pending
-  size_t staleObjects_ = 0;                // deleted objects' ids still in the ordered lists
+  size_t staleObjects_ = 0;                // deleted objects' entries still in the ordered lists
   bool loading_ = false;   // components created now wake once the whole scene exists
   std::unordered_map<std::type_index, std::shared_ptr<void>> runState_;
 };
