@@ -18,9 +18,11 @@ inline const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = [] {
     std::filesystem::path path = std::filesystem::temp_directory_path() / ("hangar-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(path);
-    std::atexit([] { std::filesystem::remove_all(Folder()); });
     return path;
   }();
+  // Registered once the path is whole, so that it runs before the path is destroyed.
+  static const bool removed_at_exit = std::atexit([] { std::filesystem::remove_all(folder); }) == 0;
+  (void)removed_at_exit;
   return folder;
 }
 

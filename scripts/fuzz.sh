@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Fuzzes the four readers (scene content, settings, preference store, input
-# script) with libFuzzer: installs clang and its runtime when missing, builds
+# Fuzzes the five readers (scene content, the content's JSON against the JSON
+# library, settings, preference store, input script) with libFuzzer: installs clang and its runtime when missing, builds
 # the fuzz programs with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-fuzz/, and runs each for SECONDS (default 10) on its seed corpus.
 #
-#   scripts/fuzz.sh [SECONDS] [READER ...]     READER: scene_content settings prefs input_script
+#   scripts/fuzz.sh [SECONDS] [READER ...]     READER: scene_content json_tree settings prefs input_script
 #
 # New inputs collect in build-fuzz/corpus/<reader>/ and are kept between runs;
 # a crash is written to build-fuzz/crashes/<reader>/ and fails the script. Copy
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-10}
 shift || true
 readers=("$@")
-[ ${#readers[@]} -gt 0 ] || readers=(scene_content settings prefs input_script)
+[ ${#readers[@]} -gt 0 ] || readers=(scene_content json_tree settings prefs input_script)
 
 scripts/setup.sh
 if ! command -v clang++ >/dev/null || ! compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null; then
@@ -44,6 +44,7 @@ done
 seeds_of() {
   case "$1" in
     scene_content) echo content/scenes tests/fixtures/content tests/fixtures/runner ;;
+    json_tree) echo content/scenes content/settings.json tests/fixtures/content tests/fixtures/fuzz-seeds/scene ;;
     settings) echo content/settings.json tests/fixtures/runner ;;
     prefs) echo "$prefs_seeds" ;;
     input_script) echo scripts/examples ;;

@@ -1,4 +1,4 @@
-// Replays saved fuzz inputs through the four readers in the normal build (and
+// Replays saved fuzz inputs through the five readers in the normal build (and
 // under the sanitizers in CI): every crash the fuzzers found
 // (tests/fixtures/fuzz-crashes/<reader>/), the hand-made reproducers
 // (tests/fixtures/fuzz-seeds/<reader>/) and the seed files the fuzzers start
@@ -30,6 +30,7 @@ std::vector<Reader> Readers() {
   const fs::path content = HANGAR_CONTENT_DIR;
   const fs::path fixtures = HANGAR_TEST_FIXTURES;
   return {{"scene_content", SceneContent, {content / "scenes", fixtures / "content", fixtures / "runner"}},
+          {"json_tree", JsonTree, {content / "scenes", content / "settings.json", fixtures / "content"}},
           {"settings", SettingsFile, {content / "settings.json", fixtures / "runner"}},
           {"prefs", PrefsFile, {}},
           {"input_script", InputScript, {content.parent_path() / "scripts" / "examples"}}};

@@ -1,6 +1,7 @@
 // Scene objects and components driven through whole frames: the lifecycle
-// (Awake, Start, Update, OnDestroy), end-of-frame deletion, finding by name,
-// scene loads with surviving objects, and the seeded random source.
+// (Awake, Start, Update, OnDestroy), end-of-frame deletion, finding by name
+// and id, the main camera, scene loads with surviving objects, and the seeded
+// random source.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -274,6 +275,114 @@ TEST_F(WorldTest, FindMatchesTheExactNameActiveOrNotEarliestCreatedFirst) {
   second.Destroy();
   Frames(1);
   EXPECT_EQ(world.Find("Hangar"), nullptr);
+}
+
+TEST_F(WorldTest, GetAndObjectsKeepCreationOrderThroughManyDeletions) {
+  std::vector<Object*> made;
+  std::vector<ObjectId> ids;
+  for (int i = 0; i < 40; ++i) {
+    made.push_back(&world.CreateObject("o" + std::to_string(i)));
+    ids.push_back(made.back()->id());
+  }
+  // Delete all but every fifth, in two frames, so that the lists are compacted in between.
+  for (int i = 0; i < 40; ++i)
+    if (i % 5 != 0 && i < 20) made[static_cast<size_t>(i)]->Destroy();
+  Frames(1);
+  for (int i = 20; i < 40; ++i)
+    if (i % 5 != 0) made[static_cast<size_t>(i)]->Destroy();
+  Frames(1);
+  Object& late = world.CreateObject("late");
+
+  std::vector<std::string> live;
+  for (const Object* o : world.Objects()) live.push_back(o->name());
+  EXPECT_THAT(live, ElementsAre("o0", "o5", "o10", "o15", "o20", "o25", "o30", "o35", "late"));
+  EXPECT_EQ(world.objectCount(), 9u);
+  for (int i = 0; i < 40; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(world.Get(ids[static_cast<size_t>(i)]), i % 5 == 0 ? made[static_cast<size_t>(i)] : nullptr);
+  }
+  EXPECT_EQ(world.Get(late.id()), &late);
+  EXPECT_EQ(world.Get(late.id() + 1), nullptr);
+  EXPECT_EQ(world.Get(0), nullptr);
+}
+
+TEST_F(WorldTest, MainCameraIsTheEarliestCreatedActiveObjectWithACamera) {
+  Object& early = world.CreateObject("early");
+  Object& rig = world.CreateObject("rig");
+  Object& onRig = world.CreateObject("on rig", &rig);
+  Object& late = world.CreateObject("late");
+  EXPECT_EQ(world.MainCamera(), nullptr);
+
+  // Cameras added out of creation order still count by creation.
+  struct Step {
+    std::function<void()> act;
+    Object* expected;
+  };
+  const Step steps[] = {
+      {[&] { late.AddCamera(); }, &late},
+      {[&] { onRig.AddCamera(); }, &onRig},
+      {[&] { early.AddCamera(); }, &early},
+      {[&] { early.AddCamera(); }, &early},   // a second add changes nothing
+      {[&] { early.SetActive(false); }, &onRig},
+      {[&] { rig.SetActive(false); }, &late},
+      {[&] { rig.SetActive(true); }, &onRig},
+      {[&] { rig.Destroy(); }, &onRig},       // until the end of the frame
+      {[&] { Frames(1); }, &late},
+      {[&] { early.SetActive(true); }, &early},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(i);
+    steps[i].act();
+    EXPECT_EQ(world.MainCamera(), steps[i].expected);
+  }
+}
+
+TEST_F(WorldTest, RayCastsSeeEveryLiveColliderHoweverAndWheneverItCame) {
+  Object& back = world.CreateObject("back");
+  Object& middle = world.CreateObject("middle");
+  Object& front = world.CreateObject("front");
+  back.SetLocalPosition({0, 0, 2});
+  front.SetLocalPosition({0, 0, -2});
+  const Vec2 centre = world.WorldToScreen({0, 0, 0});
+  const auto hits = [&] {
+    std::vector<std::string> names;
+    for (const RayHit& hit : world.RaycastAll(centre)) names.push_back(hit.object->name());
+    return names;
+  };
+
+  struct Step {
+    std::string what;
+    std::function<void()> act;
+    std::vector<std::string> expected;   // nearest first
+  };
+  const std::vector<Step> steps = {
+      {"none has a collider", [] {}, {}},
+      {"the latest gets one first", [&] { front.AddCollider(); }, {"front"}},
+      {"then the earliest", [&] { back.AddCollider(); }, {"front", "back"}},
+      {"then the one between", [&] { middle.AddCollider(); }, {"front", "middle", "back"}},
+      {"one loses it", [&] { middle.RemoveCollider(); }, {"front", "back"}},
+      {"and gets one again", [&] { middle.AddCollider(); }, {"front", "middle", "back"}},
+      {"one is switched off", [&] { front.collider()->enabled = false; }, {"middle", "back"}},
+      {"one is deleted", [&] { back.Destroy(); }, {"middle"}},
+      {"the frame ends", [&] { Frames(1); }, {"middle"}},
+      {"losing and deleting many",
+       [&] {
+         front.RemoveCollider();
+         for (int i = 0; i < 8; ++i) {
+           Object& o = world.CreateObject("extra" + std::to_string(i));
+           o.AddCollider();
+           o.Destroy();
+         }
+         Frames(1);
+       },
+       {"middle"}},
+      {"a new one behind", [&] { world.CreateObject("late").AddCollider(); }, {"late", "middle"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(hits(), step.expected);
+  }
 }
 
 // ---------------------------------------------------------------- scene loads

@@ -1,6 +1,8 @@
 #include "autoplay/player.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -65,8 +67,18 @@ std::string Quoted(const World& world, ObjectId id) {
   return object ? "\"" + object->name() + "\"" : "a thing that has gone";
 }
 
+template <class Number>
+void AppendNumber(std::string& text, Number n) {
+  char digits[24];
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
 // A coarse picture of a point, so that the bobbing of an arrow does not count as news.
-std::string Coarse(Vec2 p) { return std::to_string(std::lround(p.x * 2)) + "," + std::to_string(std::lround(p.y * 2)); }
+void AppendCoarse(std::string& text, Vec2 p) {
+  AppendNumber(text, std::lround(p.x * 2));
+  text += ',';
+  AppendNumber(text, std::lround(p.y * 2));
+}
 
 }  // namespace
 
@@ -95,6 +107,7 @@ void Player::NoticeScene(World& world) {
   sceneSince_ = world.gameTime();
   lastProgress_ = sceneSince_;
   seen_.clear();
+  lastViewSeen_ = false;
   stillness_.clear();
   touchedAt_.clear();
   waitingFor_ = kAnything;
@@ -107,67 +120,96 @@ void Player::NoticeScene(World& world) {
 }
 
 void Player::Look(World& world) {
-  sight_.toolArrows = ToolArrows(world);
-  sight_.drop = DropArrow(world);
+  eyes_.Look(world);
+  eyes_.ToolArrows(world, sight_.toolArrows);
+  sight_.drop = eyes_.DropArrow(world);
   sight_.buttons.clear();
   sight_.home.reset();
-  Touchables touchables = TouchablesOf(world);
-  for (const Touchable& button : touchables.buttons) {
+  eyes_.TouchablesOf(world, touchables_);
+  for (const Touchable& button : touchables_.buttons) {
     if (!NamedIn(world, button.id, kLeavesThePlay)) {
       sight_.buttons.push_back(button);
     } else if (world.sceneIndex() == kFinale && world.Get(button.id)->name() == kHome) {
       sight_.home = button;
     }
   }
-  sight_.draggables = std::move(touchables.draggables);
+  sight_.draggables = touchables_.draggables;
 }
 
 void Player::TrackStillness(World& world) {
   const double now = world.gameTime();
-  std::map<ObjectId, Stillness> next;
+  nextStillness_.clear();
   const auto track = [&](const Touchable& thing) {
     const Vec2 at = Flat(world.Get(thing.id)->WorldPosition());
-    auto old = stillness_.find(thing.id);
-    const bool still = old != stillness_.end() && Distance(old->second.at, at) <= kStillWithin;
-    next[thing.id] = {at, still ? old->second.since : now};
+    const Stillness* old = FindStillness(thing.id);
+    const bool still = old && Distance(old->at, at) <= kStillWithin;
+    nextStillness_.push_back({thing.id, at, still ? old->since : now});
   };
   for (const auto* list : {&sight_.buttons, &sight_.draggables})
     for (const Touchable& thing : *list) track(thing);
   if (sight_.home) track(*sight_.home);
-  stillness_ = std::move(next);
+  // A thing listed twice (a button that can be dragged) got the same entry twice.
+  const auto byId = [](const Stillness& a, const Stillness& b) { return a.id < b.id; };
+  std::sort(nextStillness_.begin(), nextStillness_.end(), byId);
+  nextStillness_.erase(std::unique(nextStillness_.begin(), nextStillness_.end(),
+                                   [](const Stillness& a, const Stillness& b) { return a.id == b.id; }),
+                       nextStillness_.end());
+  std::swap(stillness_, nextStillness_);
+}
+
+const Player::Stillness* Player::FindStillness(ObjectId id) const {
+  auto it = std::lower_bound(stillness_.begin(), stillness_.end(), id,
+                             [](const Stillness& s, ObjectId wanted) { return s.id < wanted; });
+  return it != stillness_.end() && it->id == id ? &*it : nullptr;
 }
 
 bool Player::Still(ObjectId id, double now) const {
-  auto it = stillness_.find(id);
-  return it != stillness_.end() && now - it->second.since >= kStillFor;
+  const Stillness* s = FindStillness(id);
+  return s && now - s->since >= kStillFor;
 }
 
 void Player::WatchProgress(World& world) {
-  std::string view;
-  for (const Object* arrow : sight_.toolArrows) view += arrow->name() + "@" + Coarse(Flat(arrow->WorldPosition())) + ";";
-  if (sight_.drop) view += "drop@" + Coarse(sight_.drop->place) + ";";
-  for (const Touchable& b : sight_.buttons) view += "b" + std::to_string(b.id) + ";";
-  for (const Touchable& d : sight_.draggables) view += "d" + std::to_string(d.id) + ";";
-  if (sight_.home) view += "home;";
-  if (seen_.insert(view).second) lastProgress_ = world.gameTime();
+  view_.clear();
+  for (const Object* arrow : sight_.toolArrows) {
+    view_ += arrow->name();
+    view_ += '@';
+    AppendCoarse(view_, Flat(arrow->WorldPosition()));
+    view_ += ';';
+  }
+  if (sight_.drop) {
+    view_ += "drop@";
+    AppendCoarse(view_, sight_.drop->place);
+    view_ += ';';
+  }
+  for (const auto& [list, tag] : {std::pair{&sight_.buttons, 'b'}, std::pair{&sight_.draggables, 'd'}})
+    for (const Touchable& thing : *list) {
+      view_ += tag;
+      AppendNumber(view_, thing.id);
+      view_ += ';';
+    }
+  if (sight_.home) view_ += "home;";
+  if (lastViewSeen_ && view_ == lastView_) return;   // seen last frame
+  if (seen_.insert(view_).second) lastProgress_ = world.gameTime();
+  std::swap(lastView_, view_);
+  lastViewSeen_ = true;
 }
 
 void Player::CheckEnd(World& world) {
   const double now = world.gameTime();
-  const std::string index = std::to_string(world.sceneIndex());
+  const auto index = [&world] { return std::to_string(world.sceneIndex()); };
   if (wentHome_ && world.sceneIndex() == kSplash) {
     if (levelInPlay_) finishedLevels_.insert(levelInPlay_);
     Finish(world, 0, "reached the finale and went home to the splash");
   } else if (!world.MainCamera() && (levelInPlay_ || now - sceneSince_ >= kBlankScreen)) {
     // A level's missing scene shows for one frame only: the game goes on to the level select.
     if (levelInPlay_) {
-      Finish(world, 0, "level " + std::to_string(levelInPlay_) + " goes on to build index " + index +
+      Finish(world, 0, "level " + std::to_string(levelInPlay_) + " goes on to build index " + index() +
                            ", which has no scene content yet");
     } else {
-      Finish(world, 1, "build index " + index + " shows nothing");
+      Finish(world, 1, "build index " + index() + " shows nothing");
     }
   } else if (now - lastProgress_ >= kNoProgressLimit) {
-    Finish(world, 1, "stuck in build index " + index + ": nothing new on the screen for " +
+    Finish(world, 1, "stuck in build index " + index() + ": nothing new on the screen for " +
                          std::to_string(static_cast<int>(kNoProgressLimit)) + " s, waiting for " + waitingFor_);
   }
 }

@@ -85,7 +85,9 @@ class Player final : public AutoPlayer {
   bool FingerDown() const;
 
   std::optional<Result> result_;
+  Eyes eyes_;
   Sight sight_;
+  Touchables touchables_;   // what this frame's look found, before the buttons that lead out are set apart
 
   // The scene on screen: its build index and camera tell one visit from the next.
   int sceneIndex_ = -2;
@@ -93,17 +95,23 @@ class Player final : public AutoPlayer {
   double sceneSince_ = 0;
   bool sceneIsLevelSelect_ = false;
 
-  // Progress: a view of the screen not seen before in this visit.
+  // Progress: a view of the screen not seen before in this visit. The view
+  // of the last frame is kept: an unchanged view is no news.
   std::set<std::string> seen_;
+  std::string view_, lastView_;
+  bool lastViewSeen_ = false;
   double lastProgress_ = 0;
   std::string waitingFor_;   // what the player waits for, named when it gives up
 
-  // Where candidate objects stood last frame, and since when they stand still.
+  // Where candidate objects stood last frame, and since when they stand
+  // still, by id; the next frame's list is filled in the other one.
   struct Stillness {
+    ObjectId id;
     Vec2 at;
     double since;
   };
-  std::map<ObjectId, Stillness> stillness_;
+  std::vector<Stillness> stillness_, nextStillness_;
+  const Stillness* FindStillness(ObjectId id) const;
   std::map<ObjectId, double> touchedAt_;   // last touch of each thing, for turns and pauses
 
   // Levels.

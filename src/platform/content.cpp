@@ -36,20 +36,21 @@ std::variant<Settings, std::vector<ContentError>> Settings::Parse(const std::fil
   if (std::filesystem::symlink_status(file, ignored).type() == std::filesystem::file_type::not_found) return settings;
 
   std::vector<ContentError> errors;
-  const content::Json root = content::ReadJsonFile(file, errors);
-  if (!root.is_discarded() && !root.is_object())
+  const auto document = content::ReadJsonFile(file, errors);
+  if (document && !document->root().IsObject())
     errors.push_back({settings.file_, "", "", "expected an object of settings"});
   if (!errors.empty()) return errors;
 
   content::Reader read(settings.file_, errors);
-  for (const auto& [key, value] : root.items()) {
-    if (value.is_string()) {
-      settings.values_[key] = value.get<std::string>();
-    } else if (value.is_number()) {
-      settings.values_[key] = value.get<double>();
-    } else if (value.is_boolean()) {
-      settings.values_[key] = value.get<bool>();
-    } else if (value.is_array()) {
+  for (const content::Value& value : document->root()) {
+    const std::string key(value.key());
+    if (value.IsString()) {
+      settings.values_[key] = std::string(value.text());
+    } else if (value.IsNumber()) {
+      settings.values_[key] = value.number();
+    } else if (value.IsBool()) {
+      settings.values_[key] = value.boolean();
+    } else if (value.IsList()) {
       std::vector<std::string> list;
       if (read.StringList(value, key, list)) settings.values_[key] = std::move(list);
     } else {

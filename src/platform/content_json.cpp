@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
-#include <set>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace hangar::content {
@@ -24,69 +24,30 @@ std::string Indexed(std::string_view prefix, size_t index) {
 
 namespace {
 
-// One step of the way from a file's root to a value: a key of an object or an index of a list.
-// An object's keys so far are looked through one by one while they are few, and kept in a
-// set once there are more. The steps are kept for reuse: a file opens thousands of objects.
-struct Level {
-  static constexpr size_t kFewKeys = 16;
+using Json = nlohmann::ordered_json;
 
-  bool list = false;
-  size_t next = 0;                  // list: the index of the next value
-  std::string key;                  // object: the key of the value being read
-  std::vector<std::string> few;
-  std::set<std::string, std::less<>> many;
-
-  void Open(bool isList) {
-    list = isList;
-    next = 0;
-    key.clear();
-    few.clear();
-    many.clear();
-  }
-  // False when the object already has the key.
-  bool AddKey(const std::string& name) {
-    if (!many.empty()) return many.insert(name).second;
-    if (std::find(few.begin(), few.end(), name) != few.end()) return false;
-    if (few.size() < kFewKeys) {
-      few.push_back(name);
-    } else {
-      many.insert(few.begin(), few.end());
-      many.insert(name);
-    }
-    return true;
-  }
-};
-
-// Builds the value of a file through the library's own builder, refusing what the format
-// forbids before the builder sees it: nesting deeper than kMaxDepth and a key given twice in
-// one object. Every duplicate key is recorded with its way from the root.
-class CheckedBuilder {
+// Finds where a text that is no document stops being JSON, through the JSON library, whose
+// words the error gives: it builds nothing, and stops as well at nesting deeper than kMaxJsonDepth.
+class FaultFinder {
  public:
-  explicit CheckedBuilder(Json& root) : dom_(root, false) {}
-
-  bool null() { return Value() && dom_.null(); }
-  bool boolean(bool v) { return Value() && dom_.boolean(v); }
-  bool number_integer(Json::number_integer_t v) { return Value() && dom_.number_integer(v); }
-  bool number_unsigned(Json::number_unsigned_t v) { return Value() && dom_.number_unsigned(v); }
-  bool number_float(Json::number_float_t v, const Json::string_t& text) { return Value() && dom_.number_float(v, text); }
-  bool string(Json::string_t& v) { return Value() && dom_.string(v); }
-  bool binary(Json::binary_t& v) { return Value() && dom_.binary(v); }
-  bool start_object(size_t size) { return Enter(false) && dom_.start_object(size); }
-  bool start_array(size_t size) { return Enter(true) && dom_.start_array(size); }
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(Json::number_integer_t) { return true; }
+  bool number_unsigned(Json::number_unsigned_t) { return true; }
+  bool number_float(Json::number_float_t, const Json::string_t&) { return true; }
+  bool string(Json::string_t&) { return true; }
+  bool binary(Json::binary_t&) { return true; }
+  bool start_object(size_t) { return Enter(); }
+  bool start_array(size_t) { return Enter(); }
   bool end_object() {
     --depth_;
-    return dom_.end_object();
+    return true;
   }
   bool end_array() {
     --depth_;
-    return dom_.end_array();
+    return true;
   }
-  bool key(Json::string_t& key) {
-    Level& level = levels_[depth_ - 1];
-    level.key = key;
-    if (!level.AddKey(key)) duplicates.push_back(Way());
-    return dom_.key(key);
-  }
+  bool key(Json::string_t&) { return true; }
   bool parse_error(size_t position, const std::string&, const nlohmann::detail::exception& e) {
     fault = e.what();
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
@@ -98,35 +59,17 @@ class CheckedBuilder {
   std::string fault;     // empty when the text is sound JSON within the limits
   size_t faultAt = 0;    // the byte after the fault, when the parser knows it
   bool tooDeep = false;
-  std::vector<std::vector<std::string>> duplicates;  // each: the way to the key given twice
 
  private:
-  // A value starts: in a list, it takes the next index.
-  bool Value() {
-    if (depth_ > 0 && levels_[depth_ - 1].list) ++levels_[depth_ - 1].next;
-    return true;
-  }
-  bool Enter(bool list) {
-    Value();
+  bool Enter() {
     if (depth_ >= kMaxJsonDepth) {
       fault = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
       tooDeep = true;
       return false;
     }
-    if (depth_ == levels_.size()) levels_.emplace_back();
-    levels_[depth_++].Open(list);
+    ++depth_;
     return true;
   }
-  // In a list, the value being read is the one before the next.
-  std::vector<std::string> Way() const {
-    std::vector<std::string> way;
-    for (size_t i = 0; i < depth_; ++i)
-      way.push_back(levels_[i].list ? "[" + std::to_string(levels_[i].next - 1) + "]" : levels_[i].key);
-    return way;
-  }
-
-  nlohmann::detail::json_sax_dom_parser<Json> dom_;
-  std::vector<Level> levels_;   // the first depth_ are the way to the value being read
   size_t depth_ = 0;
 };
 
@@ -140,20 +83,28 @@ std::string LineAndColumn(std::string_view text, size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// The last member with this key: what the value of a key given twice is taken to be.
+const Value* LastMember(const Value& object, std::string_view key) {
+  const Value* found = nullptr;
+  if (object.IsObject())
+    for (const Value& member : object)
+      if (member.key() == key) found = &member;
+  return found;
+}
+
 // A way from the root as errors name it: a scene's objects[i] by the object's name, the rest as the field.
-ContentError AtWay(const std::string& file, const Json& root, const std::vector<std::string>& way,
+ContentError AtWay(const std::string& file, const Value& root, const std::vector<std::string>& way,
                    std::string message) {
   ContentError error{file, "", "", std::move(message)};
   size_t first = 0;
-  if (way.size() >= 2 && way[0] == "objects" && root.is_object() && root.contains("objects")) {
+  const Value* objects = way.size() >= 2 && way[0] == "objects" ? LastMember(root, "objects") : nullptr;
+  if (objects) {
     error.object = "objects" + way[1];
     first = 2;
-    const Json& objects = root["objects"];
     const size_t index = std::strtoul(way[1].c_str() + 1, nullptr, 10);
-    if (objects.is_array() && index < objects.size() && objects[index].is_object()) {
-      const auto name = objects[index].find("name");
-      if (name != objects[index].end() && name->is_string() && !name->get<std::string>().empty())
-        error.object = name->get<std::string>();
+    if (objects->IsList() && index < objects->size()) {
+      const Value* name = LastMember((*objects)[index], "name");
+      if (name && name->IsString() && !name->text().empty()) error.object = std::string(name->text());
     }
   }
   for (size_t i = first; i < way.size(); ++i)
@@ -163,10 +114,10 @@ ContentError AtWay(const std::string& file, const Json& root, const std::vector<
 
 }  // namespace
 
-Json ReadJsonFile(const std::filesystem::path& file, std::vector<ContentError>& errors) {
+std::optional<Document> ReadJsonFile(const std::filesystem::path& file, std::vector<ContentError>& errors) {
   const auto refuse = [&](std::string message) {
     errors.push_back({file.string(), "", "", std::move(message)});
-    return Json(Json::value_t::discarded);
+    return std::nullopt;
   };
   // Only a regular file is read: a folder, a FIFO, a device or a link that leads nowhere is refused.
   std::error_code failure;
@@ -180,22 +131,36 @@ Json ReadJsonFile(const std::filesystem::path& file, std::vector<ContentError>& 
 
   std::ifstream in(file, std::ios::binary);
   if (!in) return refuse("cannot read the file");
-  std::string text(static_cast<size_t>(size), '\0');   // at most the size checked above
+  std::vector<char> text(static_cast<size_t>(size));   // at most the size checked above
   in.read(text.data(), static_cast<std::streamsize>(size));
   text.resize(static_cast<size_t>(in.gcount()));
-  Json root;
-  CheckedBuilder builder(root);
-  Json::sax_parse(text, &builder);
-  if (!builder.fault.empty()) {
-    const bool placed = builder.tooDeep || builder.fault.find(" at line ") != std::string::npos;
-    return refuse("invalid JSON: " + builder.fault + (placed ? "" : " at " + LineAndColumn(text, builder.faultAt)));
+  Document document;
+  TreeFault fault;
+  if (!ReadTree(std::move(text), kMaxJsonDepth, document, fault)) {
+    // What is wrong, in the words of the JSON library.
+    const std::string_view read = document.text();
+    FaultFinder finder;
+    Json::sax_parse(read.begin(), read.end(), &finder);
+    if (finder.fault.empty()) return refuse("invalid JSON at " + LineAndColumn(read, fault.at));
+    const bool placed = finder.tooDeep || finder.fault.find(" at line ") != std::string::npos;
+    return refuse("invalid JSON: " + finder.fault + (placed ? "" : " at " + LineAndColumn(read, finder.faultAt)));
   }
-  if (!builder.duplicates.empty()) {
-    for (const auto& way : builder.duplicates)
-      errors.push_back(AtWay(file.string(), root, way, "the key is given twice in one object"));
-    return Json(Json::value_t::discarded);
+  if (!fault.duplicates.empty()) {
+    for (const auto& way : fault.duplicates)
+      errors.push_back(AtWay(file.string(), document.root(), way, "the key is given twice in one object"));
+    return std::nullopt;
   }
-  return root;
+  return document;
+}
+
+std::string NumberText(double number) { return Json(number).dump(); }
+
+std::string NumberText(const Value& number) {
+  switch (number.kind()) {
+    case Value::Kind::Unsigned: return Json(number.unsignedNumber()).dump();
+    case Value::Kind::Integer: return Json(number.integer()).dump();
+    default: return NumberText(number.number());
+  }
 }
 
 void Reader::Error(std::string field, std::string message) {
@@ -204,34 +169,46 @@ void Reader::Error(std::string field, std::string message) {
 
 namespace {
 
+// A string as JSON writes it, quoted and escaped; bytes that are no UTF-8 are replaced.
+std::string Quoted(std::string_view text) {
+  return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 // Writes `value` as JSON into `out` until `out` holds more than `limit` characters.
-void Preview(const Json& value, size_t limit, std::string& out) {
+void Preview(const Value& value, size_t limit, std::string& out) {
   if (out.size() > limit) return;
-  if (value.is_array() || value.is_object()) {
-    out += value.is_array() ? '[' : '{';
-    bool first = true;
-    for (const auto& [key, member] : value.items()) {
-      if (out.size() > limit) return;
-      if (!first) out += ',';
-      first = false;
-      if (value.is_object()) out += Json(key).dump(-1, ' ', false, Json::error_handler_t::replace) + ':';
-      Preview(member, limit, out);
+  switch (value.kind()) {
+    case Value::Kind::List:
+    case Value::Kind::Object: {
+      out += value.IsList() ? '[' : '{';
+      bool first = true;
+      for (const Value& member : value) {
+        if (out.size() > limit) return;
+        if (!first) out += ',';
+        first = false;
+        if (value.IsObject()) out += Quoted(member.key()) + ':';
+        Preview(member, limit, out);
+      }
+      out += value.IsList() ? ']' : '}';
+      return;
     }
-    out += value.is_array() ? ']' : '}';
-    return;
+    // A string is cut before it is written out whole; cut inside a character, the cut character is replaced.
+    case Value::Kind::String: out += Quoted(value.text().size() > limit ? value.text().substr(0, limit) : value.text()); return;
+    case Value::Kind::Null: out += "null"; return;
+    case Value::Kind::Bool: out += value.boolean() ? "true" : "false"; return;
+    default: out += NumberText(value); return;
   }
-  // A string is cut before it is written out whole.
-  if (value.is_string() && value.get_ref<const std::string&>().size() > limit) {
-    // Cut inside a character, the text is no longer UTF-8: the cut character is replaced.
-    out += Json(value.get_ref<const std::string&>().substr(0, limit)).dump(-1, ' ', false, Json::error_handler_t::replace);
-    return;
-  }
-  out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// "2 numbers", "2 or 3 numbers".
+std::string NumbersWanted(size_t least, size_t most) {
+  return least == most ? std::to_string(least) + " numbers"
+                       : std::to_string(least) + " or " + std::to_string(most) + " numbers";
 }
 
 }  // namespace
 
-void Reader::TypeError(std::string_view field, std::string_view expected, const Json& found) {
+void Reader::TypeError(std::string_view field, std::string_view expected, const Value& found) {
   constexpr size_t kShown = 40;
   std::string text;
   Preview(found, kShown, text);
@@ -239,63 +216,60 @@ void Reader::TypeError(std::string_view field, std::string_view expected, const 
   Error(std::string(field), "expected " + std::string(expected) + ", found " + text);
 }
 
-bool Reader::Keys(const Json& value, std::string_view field, std::initializer_list<std::string_view> allowed) {
-  if (!value.is_object()) {
+bool Reader::Keys(const Value& value, std::string_view field, std::initializer_list<std::string_view> allowed) {
+  if (!value.IsObject()) {
     TypeError(field, "an object", value);
     return false;
   }
-  for (const auto& [key, member] : value.items()) {
+  for (const Value& member : value) {
     bool known = false;
-    for (std::string_view name : allowed) known = known || key == name;
-    if (!known) Error(Join(field, key), "unknown key");
+    for (std::string_view name : allowed) known = known || member.key() == name;
+    if (!known) Error(Join(field, member.key()), "unknown key");
   }
   return true;
 }
 
-const Json* Reader::Member(const Json& object, std::string_view key) {
-  auto it = object.find(std::string(key));
-  return it == object.end() ? nullptr : &*it;
-}
+const Value* Reader::Member(const Value& object, std::string_view key) { return object.Find(key); }
 
-bool Reader::Int(const Json& value, std::string_view field, int32_t& out) {
+bool Reader::Int(const Value& value, std::string_view field, int32_t& out) {
   constexpr int64_t kLow = std::numeric_limits<int32_t>::min(), kHigh = std::numeric_limits<int32_t>::max();
-  if (!value.is_number_integer()) {
+  if (!value.IsInteger()) {
     TypeError(field, "an integer", value);
     return false;
   }
-  const bool inRange = value.is_number_unsigned() ? value.get<uint64_t>() <= static_cast<uint64_t>(kHigh)
-                                                  : value.get<int64_t>() >= kLow && value.get<int64_t>() <= kHigh;
+  const bool inRange = value.IsUnsigned() ? value.unsignedNumber() <= static_cast<uint64_t>(kHigh)
+                                          : value.integer() >= kLow && value.integer() <= kHigh;
   if (!inRange) {
     Error(std::string(field), "integer out of the 32-bit range");
     return false;
   }
-  out = static_cast<int32_t>(value.get<int64_t>());
+  out = static_cast<int32_t>(value.integer());
   return true;
 }
 
-bool Reader::Float(const Json& value, std::string_view field, float& out) {
+bool Reader::Float(const Value& value, std::string_view field, float& out) {
   constexpr double kLargest = std::numeric_limits<float>::max();
-  if (!value.is_number()) {
+  if (!value.IsNumber()) {
     TypeError(field, "a number", value);
     return false;
   }
-  if (!(std::fabs(value.get<double>()) <= kLargest)) {
-    Error(std::string(field), value.dump() + " is out of the float range");
+  if (!(std::fabs(value.number()) <= kLargest)) {
+    Error(std::string(field), NumberText(value) + " is out of the float range");
     return false;
   }
-  out = value.get<float>();
+  out = value.AsFloat();
   return true;
 }
 
-bool Reader::NumberIn(const Json& value, std::string_view field, double low, double high, double& out) {
-  if (!value.is_number()) {
+bool Reader::NumberIn(const Value& value, std::string_view field, double low, double high, double& out) {
+  if (!value.IsNumber()) {
     TypeError(field, "a number", value);
     return false;
   }
-  const double read = value.get<double>();
+  const double read = value.number();
   if (read < low || read > high) {
     std::ostringstream message;
-    message << "expected a number from " << low << " to " << high << ", found " << value.dump();
+    message << "expected a number from " << low << " to " << high << ", found " << NumberText(value);
     Error(std::string(field), message.str());
     return false;
   }
@@ -303,83 +277,81 @@ bool Reader::NumberIn(const Json& value, std::string_view field, double low, dou
   return true;
 }
 
-bool Reader::FloatIn(const Json& value, std::string_view field, float low, float high, float& out) {
+bool Reader::FloatIn(const Value& value, std::string_view field, float low, float high, float& out) {
   double read = 0;
   if (!NumberIn(value, field, low, high, read)) return false;
   out = static_cast<float>(read);
   return true;
 }
 
-bool Reader::Bool(const Json& value, std::string_view field, bool& out) {
-  if (!value.is_boolean()) {
+bool Reader::Bool(const Value& value, std::string_view field, bool& out) {
+  if (!value.IsBool()) {
     TypeError(field, "true or false", value);
     return false;
   }
-  out = value.get<bool>();
+  out = value.boolean();
   return true;
 }
 
-bool Reader::String(const Json& value, std::string_view field, std::string& out) {
-  if (!value.is_string()) {
+bool Reader::String(const Value& value, std::string_view field, std::string& out) {
+  if (!value.IsString()) {
     TypeError(field, "a string", value);
     return false;
   }
-  out = value.get<std::string>();
+  out = value.text();
   return true;
 }
 
-bool Reader::StringList(const Json& value, std::string_view field, std::vector<std::string>& out) {
-  bool ok = value.is_array();
+bool Reader::StringList(const Value& value, std::string_view field, std::vector<std::string>& out) {
+  bool ok = value.IsList();
   if (ok)
-    for (const Json& item : value) ok = ok && item.is_string();
+    for (const Value& item : value) ok = ok && item.IsString();
   if (!ok) {
     TypeError(field, "a list of strings", value);
     return false;
   }
   out.clear();
-  for (const Json& item : value) out.push_back(item.get<std::string>());
+  for (const Value& item : value) out.emplace_back(item.text());
   return true;
 }
 
-bool Reader::Numbers(const Json& value, std::string_view field, size_t least, size_t most, float* out, double low,
+bool Reader::Numbers(const Value& value, std::string_view field, size_t least, size_t most, float* out, double low,
                      double high) {
-  bool ok = value.is_array() && value.size() >= least && value.size() <= most;
+  bool ok = value.IsList() && value.size() >= least && value.size() <= most;
   if (ok)
-    for (const Json& item : value) ok = ok && item.is_number();
-  std::string what = least == most ? std::to_string(least) + " numbers"
-                                   : std::to_string(least) + " or " + std::to_string(most) + " numbers";
+    for (const Value& item : value) ok = ok && item.IsNumber();
   if (!ok) {
-    TypeError(field, what, value);
+    TypeError(field, NumbersWanted(least, most), value);
     return false;
   }
   bool inRange = true;
-  for (const Json& item : value) inRange = inRange && item.get<double>() >= low && item.get<double>() <= high;
+  for (const Value& item : value) inRange = inRange && item.number() >= low && item.number() <= high;
   if (!inRange) {
     const bool floatRange = high == std::numeric_limits<float>::max();
     std::ostringstream range;
     range << low << " to " << high;
-    TypeError(field, what + (floatRange ? " in the float range" : " from " + range.str()), value);
+    TypeError(field, NumbersWanted(least, most) + (floatRange ? " in the float range" : " from " + range.str()), value);
     return false;
   }
-  for (size_t i = 0; i < value.size(); ++i) out[i] = value[i].get<float>();
+  for (const Value& item : value) *out++ = item.AsFloat();
   return true;
 }
 
-bool Reader::ReadVec2(const Json& value, std::string_view field, Vec2& out) {
+bool Reader::ReadVec2(const Value& value, std::string_view field, Vec2& out) {
   float v[2];
   if (!Numbers(value, field, 2, 2, v)) return false;
   out = {v[0], v[1]};
   return true;
 }
 
-bool Reader::ReadVec3(const Json& value, std::string_view field, Vec3& out) {
+bool Reader::ReadVec3(const Value& value, std::string_view field, Vec3& out) {
   float v[3] = {0, 0, out.z};
   if (!Numbers(value, field, 2, 3, v)) return false;
   out = {v[0], v[1], v[2]};
   return true;
 }
 
-bool Reader::ReadColor(const Json& value, std::string_view field, Color& out) {
+bool Reader::ReadColor(const Value& value, std::string_view field, Color& out) {
   float v[4];
   if (!Numbers(value, field, 4, 4, v, 0, 1)) return false;
   out = {v[0], v[1], v[2], v[3]};

@@ -5,18 +5,16 @@
 #include <filesystem>
 #include <initializer_list>
 #include <limits>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/content.h"
+#include "platform/content_tree.h"
 #include "platform/math.h"
 
 namespace hangar::content {
-
-// Objects keep their keys in file order: art frames are numbered in that order.
-using Json = nlohmann::ordered_json;
 
 // Limits of every content file (docs/content-format.md).
 inline constexpr size_t kMaxJsonDepth = 32;                  // levels of nested objects and lists
@@ -27,10 +25,15 @@ std::string Join(std::string_view prefix, std::string_view key);
 std::string Indexed(std::string_view prefix, size_t index);  // "path" + 2 -> "path[2]"
 
 // Reads a whole file and parses it; on failure records the error (with the line
-// and column of bad JSON) and returns a discarded value. Refused as well: what is
-// not a regular file, a file larger than kMaxJsonFileSize, nesting deeper than
+// and column of bad JSON) and returns nothing. Refused as well: what is not a
+// regular file, a file larger than kMaxJsonFileSize, nesting deeper than
 // kMaxJsonDepth, and a key given twice in one object (each one reported).
-Json ReadJsonFile(const std::filesystem::path& file, std::vector<ContentError>& errors);
+// Objects keep their keys in file order: art frames are numbered in that order.
+std::optional<Document> ReadJsonFile(const std::filesystem::path& file, std::vector<ContentError>& errors);
+
+// A number as JSON writes it ("1e+39", "0.5", "3").
+std::string NumberText(const Value& number);
+std::string NumberText(double number);
 
 class Reader {
  public:
@@ -40,30 +43,30 @@ class Reader {
   void SetObject(std::string object) { object_ = std::move(object); }
   void Error(std::string field, std::string message);
   // "expected <what>, found <the value as written, shortened to a few dozen characters>"
-  void TypeError(std::string_view field, std::string_view expected, const Json& found);
+  void TypeError(std::string_view field, std::string_view expected, const Value& found);
   size_t errorCount() const { return errors_->size(); }
   const std::string& file() const { return file_; }
 
   // True when `value` is a JSON object; reports every key outside `allowed`.
-  bool Keys(const Json& value, std::string_view field, std::initializer_list<std::string_view> allowed);
-  static const Json* Member(const Json& object, std::string_view key);
+  bool Keys(const Value& value, std::string_view field, std::initializer_list<std::string_view> allowed);
+  static const Value* Member(const Value& object, std::string_view key);
 
-  bool Int(const Json& value, std::string_view field, int32_t& out);
+  bool Int(const Value& value, std::string_view field, int32_t& out);
   // A number in the float range.
-  bool Float(const Json& value, std::string_view field, float& out);
-  bool Bool(const Json& value, std::string_view field, bool& out);
-  bool String(const Json& value, std::string_view field, std::string& out);
-  bool StringList(const Json& value, std::string_view field, std::vector<std::string>& out);
+  bool Float(const Value& value, std::string_view field, float& out);
+  bool Bool(const Value& value, std::string_view field, bool& out);
+  bool String(const Value& value, std::string_view field, std::string& out);
+  bool StringList(const Value& value, std::string_view field, std::vector<std::string>& out);
   // Vectors of numbers in the float range; a colour's are from 0 to 1.
-  bool ReadVec2(const Json& value, std::string_view field, Vec2& out);
-  bool ReadVec3(const Json& value, std::string_view field, Vec3& out);  // 2 numbers keep out.z
-  bool ReadColor(const Json& value, std::string_view field, Color& out);
+  bool ReadVec2(const Value& value, std::string_view field, Vec2& out);
+  bool ReadVec3(const Value& value, std::string_view field, Vec3& out);  // 2 numbers keep out.z
+  bool ReadColor(const Value& value, std::string_view field, Color& out);
   // A number in [low, high]; used for fractions, sizes, rates and durations.
-  bool NumberIn(const Json& value, std::string_view field, double low, double high, double& out);
-  bool FloatIn(const Json& value, std::string_view field, float low, float high, float& out);
+  bool NumberIn(const Value& value, std::string_view field, double low, double high, double& out);
+  bool FloatIn(const Value& value, std::string_view field, float low, float high, float& out);
 
  private:
-  bool Numbers(const Json& value, std::string_view field, size_t least, size_t most, float* out,
+  bool Numbers(const Value& value, std::string_view field, size_t least, size_t most, float* out,
                double low = -std::numeric_limits<float>::max(), double high = std::numeric_limits<float>::max());
   std::string file_;
   std::string object_;

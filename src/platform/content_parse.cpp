@@ -14,7 +14,7 @@ namespace {
 
 using content::Indexed;
 using content::Join;
-using content::Json;
+using content::Value;
 
 // Limits of the scene format (docs/content-format.md): what one frame can draw stays bounded.
 constexpr size_t kMaxTextLength = 100;   // bytes of a text label
@@ -38,21 +38,22 @@ class SceneParser {
               std::vector<ContentError>& errors)
       : registry_(registry), settings_(settings), read_(file.string(), errors) {}
 
-  void Parse(const Json& root, SceneContent& scene) {
+  void Parse(const Value& root, SceneContent& scene) {
     scene_ = &scene;
     if (!read_.Keys(root, "", {"scene", "art", "objects"})) return;
-    if (const Json* name = Reader::Member(root, "scene")) {
+    if (const Value* name = Reader::Member(root, "scene")) {
       std::string given;
       if (read_.String(*name, "scene", given) && !scene.name.empty() && given != scene.name)
         read_.Error("scene", "\"" + given + "\" does not match the file name's \"" + scene.name + "\"");
     }
-    if (const Json* art = Reader::Member(root, "art")) ParseArtTable(*art);
-    if (const Json* objects = Reader::Member(root, "objects")) {
-      if (!objects->is_array()) {
+    if (const Value* art = Reader::Member(root, "art")) ParseArtTable(*art);
+    if (const Value* objects = Reader::Member(root, "objects")) {
+      if (!objects->IsList()) {
         read_.Error("objects", "expected a list of objects");
         return;
       }
-      for (size_t i = 0; i < objects->size(); ++i) ParseObject((*objects)[i], i);
+      size_t i = 0;
+      for (const Value& object : *objects) ParseObject(object, i++);
     }
     read_.SetObject("");
     ResolveReferences();
@@ -63,50 +64,54 @@ class SceneParser {
 
   // ---- art
 
-  void ParseArtTable(const Json& table) {
-    if (!table.is_object()) {
+  void ParseArtTable(const Value& table) {
+    if (!table.IsObject()) {
       read_.Error("art", "expected an object of named art");
       return;
     }
-    for (const auto& [name, entry] : table.items()) {
+    for (const Value& entry : table) {
+      const std::string_view name = entry.key();
       const std::string field = Join("art", name);
       if (!read_.Keys(entry, field, {"frames", "workingEnd"})) continue;
-      const Json* frames = Reader::Member(entry, "frames");
-      if (!frames || !frames->is_object() || frames->empty()) {
+      const Value* frames = Reader::Member(entry, "frames");
+      if (!frames || !frames->IsObject() || frames->empty()) {
         read_.Error(Join(field, "frames"), "expected an object of one or more named frames");
         continue;
       }
       auto art = std::make_shared<Art>();
-      for (const auto& [frameName, shapes] : frames->items()) {
-        art->frameNames.push_back(frameName);
-        art->frames[frameName] = ParseFrame(shapes, Join(Join(field, "frames"), frameName));
+      for (const Value& shapes : *frames) {
+        const std::string_view frameName = shapes.key();
+        art->frameNames.emplace_back(frameName);
+        art->frames[std::string(frameName)] = ParseFrame(shapes, Join(Join(field, "frames"), frameName));
       }
-      if (const Json* end = Reader::Member(entry, "workingEnd")) {
+      if (const Value* end = Reader::Member(entry, "workingEnd")) {
         Vec2 point;
         if (read_.ReadVec2(*end, Join(field, "workingEnd"), point)) art->workingEnd = point;
       }
-      scene_->art[name] = std::move(art);
+      scene_->art[std::string(name)] = std::move(art);
     }
   }
 
-  ArtFrame ParseFrame(const Json& shapes, const std::string& field) {
+  ArtFrame ParseFrame(const Value& shapes, const std::string& field) {
     ArtFrame frame;
-    if (!shapes.is_array()) {
+    if (!shapes.IsList()) {
       read_.Error(field, "expected a list of shapes");
       return frame;
     }
-    for (size_t i = 0; i < shapes.size(); ++i) frame.shapes.push_back(ParseShape(shapes[i], Indexed(field, i)));
+    frame.shapes.reserve(shapes.size());
+    size_t i = 0;
+    for (const Value& shape : shapes) frame.shapes.push_back(ParseShape(shape, Indexed(field, i++)));
     return frame;
   }
 
-  Shape ParseShape(const Json& value, const std::string& field) {
+  Shape ParseShape(const Value& value, const std::string& field) {
     static constexpr std::pair<std::string_view, Shape::Kind> kKinds[] = {{"rect", Shape::Kind::Rect},
                                                                           {"ellipse", Shape::Kind::Ellipse},
                                                                           {"polygon", Shape::Kind::Polygon},
                                                                           {"line", Shape::Kind::Line},
                                                                           {"text", Shape::Kind::Text}};
     Shape shape;
-    if (!value.is_object()) {
+    if (!value.IsObject()) {
       read_.TypeError(field, "a shape", value);
       return shape;
     }
@@ -122,7 +127,7 @@ class SceneParser {
       read_.Error(field, "a shape needs exactly one of \"rect\", \"ellipse\", \"polygon\", \"line\", \"text\"");
       return shape;
     }
-    const Json& body = *Reader::Member(value, kindKey);
+    const Value& body = *Reader::Member(value, kindKey);
     const std::string bodyField = Join(field, kindKey);
     switch (shape.kind) {
       case Shape::Kind::Rect:
@@ -131,9 +136,9 @@ class SceneParser {
         if (shape.kind == Shape::Kind::Rect ? !read_.Keys(body, bodyField, {"center", "size", "radius"})
                                             : !read_.Keys(body, bodyField, {"center", "size"}))
           break;
-        if (const Json* v = Reader::Member(body, "center")) read_.ReadVec2(*v, Join(bodyField, "center"), shape.center);
-        if (const Json* v = Reader::Member(body, "size")) ReadSize(*v, Join(bodyField, "size"), shape.size);
-        if (const Json* v = Reader::Member(body, "radius"))
+        if (const Value* v = Reader::Member(body, "center")) read_.ReadVec2(*v, Join(bodyField, "center"), shape.center);
+        if (const Value* v = Reader::Member(body, "size")) ReadSize(*v, Join(bodyField, "size"), shape.size);
+        if (const Value* v = Reader::Member(body, "radius"))
           read_.FloatIn(*v, Join(bodyField, "radius"), 0, kMaxShapeSize, shape.cornerRadius);
         break;
       case Shape::Kind::Polygon:
@@ -152,20 +157,20 @@ class SceneParser {
                                      std::to_string(shape.text.size()));
           shape.text.clear();
         }
-        if (const Json* v = Reader::Member(value, "center")) read_.ReadVec2(*v, Join(field, "center"), shape.center);
-        if (const Json* v = Reader::Member(value, "height"))
+        if (const Value* v = Reader::Member(value, "center")) read_.ReadVec2(*v, Join(field, "center"), shape.center);
+        if (const Value* v = Reader::Member(value, "height"))
           read_.FloatIn(*v, Join(field, "height"), 0, kMaxTextHeight, shape.size.y);
         break;
     }
-    if (const Json* v = Reader::Member(value, "fill")) read_.ReadColor(*v, Join(field, "fill"), shape.fill);
-    if (const Json* v = Reader::Member(value, "outline")) read_.ReadColor(*v, Join(field, "outline"), shape.outline);
-    if (const Json* v = Reader::Member(value, "width"))
+    if (const Value* v = Reader::Member(value, "fill")) read_.ReadColor(*v, Join(field, "fill"), shape.fill);
+    if (const Value* v = Reader::Member(value, "outline")) read_.ReadColor(*v, Join(field, "outline"), shape.outline);
+    if (const Value* v = Reader::Member(value, "width"))
       read_.FloatIn(*v, Join(field, "width"), 0, kMaxShapeSize, shape.outlineWidth);
     return shape;
   }
 
   // A width and a height, each from 0 to kMaxShapeSize.
-  void ReadSize(const Json& value, const std::string& field, Vec2& out) {
+  void ReadSize(const Value& value, const std::string& field, Vec2& out) {
     Vec2 size;
     if (!read_.ReadVec2(value, field, size)) return;
     if (size.x < 0 || size.y < 0 || size.x > kMaxShapeSize || size.y > kMaxShapeSize) {
@@ -176,22 +181,26 @@ class SceneParser {
     out = size;
   }
 
-  void ParsePoints(const Json& value, const std::string& field, size_t least, std::vector<Vec2>& out) {
-    if (!value.is_array() || value.size() < least) {
+  void ParsePoints(const Value& value, const std::string& field, size_t least, std::vector<Vec2>& out) {
+    if (!value.IsList() || value.size() < least) {
       read_.Error(field, "expected a list of at least " + std::to_string(least) + " points");
       return;
     }
     out.resize(value.size());
-    for (size_t i = 0; i < value.size(); ++i) read_.ReadVec2(value[i], Indexed(field, i), out[i]);
+    size_t i = 0;
+    for (const Value& point : value) {
+      read_.ReadVec2(point, Indexed(field, i), out[i]);
+      ++i;
+    }
   }
 
   // ---- objects
 
-  void ParseObject(const Json& value, size_t index) {
+  void ParseObject(const Value& value, size_t index) {
     ObjectContent& object = scene_->objects.emplace_back();
-    const Json* name = value.is_object() ? Reader::Member(value, "name") : nullptr;
-    const bool named = name && name->is_string() && !name->get<std::string>().empty();
-    label_ = named ? name->get<std::string>() : Indexed("objects", index);
+    const Value* name = value.IsObject() ? Reader::Member(value, "name") : nullptr;
+    const bool named = name && name->IsString() && !name->text().empty();
+    label_ = named ? std::string(name->text()) : Indexed("objects", index);
     read_.SetObject(label_);
     faultyArt_ = false;
     if (!read_.Keys(value, "",
@@ -199,9 +208,9 @@ class SceneParser {
                      "collider", "audio", "particles", "camera", "path", "components"}))
       return;
     if (!named) read_.Error("name", "every object needs a non-empty string name");
-    object.name = named ? name->get<std::string>() : std::string();
+    if (named) object.name = label_;
 
-    if (const Json* v = Reader::Member(value, "parent")) {
+    if (const Value* v = Reader::Member(value, "parent")) {
       std::string parent;
       if (read_.String(*v, "parent", parent)) {
         auto it = firstByName_.find(parent);
@@ -211,31 +220,31 @@ class SceneParser {
           object.parent = it->second;
       }
     }
-    if (const Json* v = Reader::Member(value, "position")) read_.ReadVec3(*v, "position", object.position);
-    if (const Json* v = Reader::Member(value, "rotation")) read_.ReadVec3(*v, "rotation", object.rotation);
-    if (const Json* v = Reader::Member(value, "scale")) read_.ReadVec3(*v, "scale", object.scale);
-    if (const Json* v = Reader::Member(value, "active")) read_.Bool(*v, "active", object.active);
-    if (const Json* v = Reader::Member(value, "survive")) {
+    if (const Value* v = Reader::Member(value, "position")) read_.ReadVec3(*v, "position", object.position);
+    if (const Value* v = Reader::Member(value, "rotation")) read_.ReadVec3(*v, "rotation", object.rotation);
+    if (const Value* v = Reader::Member(value, "scale")) read_.ReadVec3(*v, "scale", object.scale);
+    if (const Value* v = Reader::Member(value, "active")) read_.Bool(*v, "active", object.active);
+    if (const Value* v = Reader::Member(value, "survive")) {
       if (read_.Bool(*v, "survive", object.survive) && object.survive && object.parent >= 0)
         read_.Error("survive", "only a top-level object can survive scene loads");
     }
-    if (const Json* v = Reader::Member(value, "sprite")) ParseSprite(*v, object);
-    if (const Json* v = Reader::Member(value, "animation")) ParseAnimation(*v, object);
-    if (const Json* v = Reader::Member(value, "collider")) ParseCollider(*v, object);
-    if (const Json* v = Reader::Member(value, "audio")) ParseAudio(*v, object);
-    if (const Json* v = Reader::Member(value, "particles")) ParseParticles(*v, object);
-    if (const Json* v = Reader::Member(value, "camera")) ParseCamera(*v, object);
-    if (const Json* v = Reader::Member(value, "path")) ParsePath(*v, object);
-    if (const Json* v = Reader::Member(value, "components")) ParseComponents(*v, index, object);
+    if (const Value* v = Reader::Member(value, "sprite")) ParseSprite(*v, object);
+    if (const Value* v = Reader::Member(value, "animation")) ParseAnimation(*v, object);
+    if (const Value* v = Reader::Member(value, "collider")) ParseCollider(*v, object);
+    if (const Value* v = Reader::Member(value, "audio")) ParseAudio(*v, object);
+    if (const Value* v = Reader::Member(value, "particles")) ParseParticles(*v, object);
+    if (const Value* v = Reader::Member(value, "camera")) ParseCamera(*v, object);
+    if (const Value* v = Reader::Member(value, "path")) ParsePath(*v, object);
+    if (const Value* v = Reader::Member(value, "components")) ParseComponents(*v, index, object);
 
     if (named) firstByName_.emplace(object.name, static_cast<int>(index));
   }
 
-  void ParseSprite(const Json& value, ObjectContent& object) {
+  void ParseSprite(const Value& value, ObjectContent& object) {
     Sprite& sprite = object.sprite.emplace();
     if (!read_.Keys(value, "sprite", {"art", "frame", "shapes", "color", "order", "fill"})) return;
-    const Json* artName = Reader::Member(value, "art");
-    const Json* shapes = Reader::Member(value, "shapes");
+    const Value* artName = Reader::Member(value, "art");
+    const Value* shapes = Reader::Member(value, "shapes");
     std::string name;
     if (artName && shapes) {
       read_.Error("sprite.shapes", "give either \"art\" or \"shapes\", not both");
@@ -254,7 +263,7 @@ class SceneParser {
       name = "(inline)";
     }
     faultyArt_ = artName && !sprite.art;
-    if (const Json* v = Reader::Member(value, "frame")) {
+    if (const Value* v = Reader::Member(value, "frame")) {
       std::string frame;
       if (read_.String(*v, "sprite.frame", frame)) {
         if (!sprite.art) {
@@ -266,20 +275,20 @@ class SceneParser {
         }
       }
     }
-    if (const Json* v = Reader::Member(value, "color")) read_.ReadColor(*v, "sprite.color", sprite.color);
-    if (const Json* v = Reader::Member(value, "order")) read_.Int(*v, "sprite.order", sprite.sortingOrder);
-    if (const Json* v = Reader::Member(value, "fill")) read_.FloatIn(*v, "sprite.fill", 0, 1, sprite.fillAmount);
+    if (const Value* v = Reader::Member(value, "color")) read_.ReadColor(*v, "sprite.color", sprite.color);
+    if (const Value* v = Reader::Member(value, "order")) read_.Int(*v, "sprite.order", sprite.sortingOrder);
+    if (const Value* v = Reader::Member(value, "fill")) read_.FloatIn(*v, "sprite.fill", 0, 1, sprite.fillAmount);
   }
 
-  void ParseAnimation(const Json& value, ObjectContent& object) {
+  void ParseAnimation(const Value& value, ObjectContent& object) {
     SpriteAnimation& animation = object.animation.emplace();
     if (!read_.Keys(value, "animation", {"frames", "fps", "playOnStart"})) return;
-    if (const Json* v = Reader::Member(value, "fps"))
+    if (const Value* v = Reader::Member(value, "fps"))
       read_.FloatIn(*v, "animation.fps", 0.001f, 1000, animation.framesPerSecond);
-    if (const Json* v = Reader::Member(value, "playOnStart"))
+    if (const Value* v = Reader::Member(value, "playOnStart"))
       read_.Bool(*v, "animation.playOnStart", animation.playOnStart);
     std::vector<std::string> frames;
-    const Json* v = Reader::Member(value, "frames");
+    const Value* v = Reader::Member(value, "frames");
     if (!v || !read_.StringList(*v, "animation.frames", frames)) return;
     const Art* art = object.sprite && object.sprite->art ? object.sprite->art.get() : nullptr;
     if (!art) {
@@ -294,23 +303,23 @@ class SceneParser {
     }
   }
 
-  void ParseCollider(const Json& value, ObjectContent& object) {
+  void ParseCollider(const Value& value, ObjectContent& object) {
     BoxCollider& collider = object.collider.emplace();
     if (!read_.Keys(value, "collider", {"size", "center", "enabled"})) return;
-    if (const Json* v = Reader::Member(value, "size")) read_.ReadVec3(*v, "collider.size", collider.size);
-    if (const Json* v = Reader::Member(value, "center")) read_.ReadVec3(*v, "collider.center", collider.center);
-    if (const Json* v = Reader::Member(value, "enabled")) read_.Bool(*v, "collider.enabled", collider.enabled);
+    if (const Value* v = Reader::Member(value, "size")) read_.ReadVec3(*v, "collider.size", collider.size);
+    if (const Value* v = Reader::Member(value, "center")) read_.ReadVec3(*v, "collider.center", collider.center);
+    if (const Value* v = Reader::Member(value, "enabled")) read_.Bool(*v, "collider.enabled", collider.enabled);
   }
 
-  void ParseAudio(const Json& value, ObjectContent& object) {
+  void ParseAudio(const Value& value, ObjectContent& object) {
     AudioContent& audio = object.audio.emplace();
     if (!read_.Keys(value, "audio", {"clip", "loop", "playOnAwake"})) return;
-    if (const Json* v = Reader::Member(value, "loop")) read_.Bool(*v, "audio.loop", audio.loop);
-    if (const Json* v = Reader::Member(value, "playOnAwake")) read_.Bool(*v, "audio.playOnAwake", audio.playOnAwake);
-    const Json* clip = Reader::Member(value, "clip");
+    if (const Value* v = Reader::Member(value, "loop")) read_.Bool(*v, "audio.loop", audio.loop);
+    if (const Value* v = Reader::Member(value, "playOnAwake")) read_.Bool(*v, "audio.playOnAwake", audio.playOnAwake);
+    const Value* clip = Reader::Member(value, "clip");
     if (!clip || !read_.Keys(*clip, "audio.clip", {"kind", "frequency", "endFrequency", "volume", "length"})) return;
     ClipDescription& c = audio.clip;
-    if (const Json* v = Reader::Member(*clip, "kind")) {
+    if (const Value* v = Reader::Member(*clip, "kind")) {
       std::string kind;
       if (read_.String(*v, "audio.clip.kind", kind)) {
         if (auto named = ClipKindNamed(kind))
@@ -319,59 +328,64 @@ class SceneParser {
           read_.Error("audio.clip.kind", "expected one of " + ClipKindNames());
       }
     }
-    if (const Json* v = Reader::Member(*clip, "frequency"))
+    if (const Value* v = Reader::Member(*clip, "frequency"))
       read_.FloatIn(*v, "audio.clip.frequency", 1, 30000, c.frequency);
-    if (const Json* v = Reader::Member(*clip, "endFrequency"))
+    if (const Value* v = Reader::Member(*clip, "endFrequency"))
       read_.FloatIn(*v, "audio.clip.endFrequency", 1, 30000, c.endFrequency);
-    if (const Json* v = Reader::Member(*clip, "volume")) read_.FloatIn(*v, "audio.clip.volume", 0, 1, c.volume);
-    if (const Json* v = Reader::Member(*clip, "length")) read_.NumberIn(*v, "audio.clip.length", 0.001, 3600, c.length);
+    if (const Value* v = Reader::Member(*clip, "volume")) read_.FloatIn(*v, "audio.clip.volume", 0, 1, c.volume);
+    if (const Value* v = Reader::Member(*clip, "length")) read_.NumberIn(*v, "audio.clip.length", 0.001, 3600, c.length);
   }
 
-  void ParseParticles(const Json& value, ObjectContent& object) {
+  void ParseParticles(const Value& value, ObjectContent& object) {
     ParticlesContent& p = object.particles.emplace();
     if (!read_.Keys(value, "particles", {"color", "count", "speed", "duration", "loop", "playOnAwake", "order"}))
       return;
-    if (const Json* v = Reader::Member(value, "color")) read_.ReadColor(*v, "particles.color", p.startColor);
-    if (const Json* v = Reader::Member(value, "count");
+    if (const Value* v = Reader::Member(value, "color")) read_.ReadColor(*v, "particles.color", p.startColor);
+    if (const Value* v = Reader::Member(value, "count");
         v && read_.Int(*v, "particles.count", p.count) && (p.count < 0 || p.count > kMaxParticles))
       read_.Error("particles.count", "expected a count from 0 to " + std::to_string(kMaxParticles));
-    if (const Json* v = Reader::Member(value, "speed"))
+    if (const Value* v = Reader::Member(value, "speed"))
       read_.FloatIn(*v, "particles.speed", 0, kMaxParticleSpeed, p.speed);
-    if (const Json* v = Reader::Member(value, "duration"))
+    if (const Value* v = Reader::Member(value, "duration"))
       read_.NumberIn(*v, "particles.duration", 0.001, 3600, p.duration);
-    if (const Json* v = Reader::Member(value, "loop")) read_.Bool(*v, "particles.loop", p.loop);
-    if (const Json* v = Reader::Member(value, "playOnAwake")) read_.Bool(*v, "particles.playOnAwake", p.playOnAwake);
-    if (const Json* v = Reader::Member(value, "order")) read_.Int(*v, "particles.order", p.sortingOrder);
+    if (const Value* v = Reader::Member(value, "loop")) read_.Bool(*v, "particles.loop", p.loop);
+    if (const Value* v = Reader::Member(value, "playOnAwake")) read_.Bool(*v, "particles.playOnAwake", p.playOnAwake);
+    if (const Value* v = Reader::Member(value, "order")) read_.Int(*v, "particles.order", p.sortingOrder);
   }
 
-  void ParseCamera(const Json& value, ObjectContent& object) {
+  void ParseCamera(const Value& value, ObjectContent& object) {
     Camera& camera = object.camera.emplace();
     if (!read_.Keys(value, "camera", {"halfHeight"})) return;
-    if (const Json* v = Reader::Member(value, "halfHeight"))
+    if (const Value* v = Reader::Member(value, "halfHeight"))
       read_.FloatIn(*v, "camera.halfHeight", 0.001f, 1000, camera.halfHeight);
   }
 
-  void ParsePath(const Json& value, ObjectContent& object) {
+  void ParsePath(const Value& value, ObjectContent& object) {
     Path& path = object.path.emplace();
-    if (!value.is_array() || value.size() < 2) {
+    if (!value.IsList() || value.size() < 2) {
       read_.Error("path", "expected a list of at least 2 points");
       return;
     }
     path.points.resize(value.size());
-    for (size_t i = 0; i < value.size(); ++i) read_.ReadVec3(value[i], Indexed("path", i), path.points[i]);
+    size_t i = 0;
+    for (const Value& point : value) {
+      read_.ReadVec3(point, Indexed("path", i), path.points[i]);
+      ++i;
+    }
   }
 
   // ---- components
 
-  void ParseComponents(const Json& value, size_t objectIndex, ObjectContent& object) {
-    if (!value.is_array()) {
+  void ParseComponents(const Value& value, size_t objectIndex, ObjectContent& object) {
+    if (!value.IsList()) {
       read_.Error("components", "expected a list of components");
       return;
     }
-    for (size_t i = 0; i < value.size(); ++i) {
-      const std::string field = Indexed("components", i);
-      if (!read_.Keys(value[i], field, {"class", "fields"})) continue;
-      const Json* classValue = Reader::Member(value[i], "class");
+    size_t i = 0;
+    for (const Value& given : value) {
+      const std::string field = Indexed("components", i++);
+      if (!read_.Keys(given, field, {"class", "fields"})) continue;
+      const Value* classValue = Reader::Member(given, "class");
       std::string className;
       if (!classValue) {
         read_.Error(Join(field, "class"), "missing");
@@ -389,26 +403,27 @@ class SceneParser {
       }
       ComponentContent& component = object.components.emplace_back();
       component.info = info;
-      if (const Json* fields = Reader::Member(value[i], "fields"))
+      if (const Value* fields = Reader::Member(given, "fields"))
         ParseFields(*fields, Join(field, "fields"), className, objectIndex, object.components.size() - 1, component);
     }
   }
 
-  void ParseFields(const Json& fields, const std::string& field, const std::string& className, size_t objectIndex,
+  void ParseFields(const Value& fields, const std::string& field, const std::string& className, size_t objectIndex,
                    size_t componentIndex, ComponentContent& component) {
-    if (!fields.is_object()) {
+    if (!fields.IsObject()) {
       read_.Error(field, "expected an object of field values");
       return;
     }
-    for (const auto& [key, value] : fields.items()) {
+    for (const Value& value : fields) {
+      const std::string_view key = value.key();
       const std::string path = Join(className, key);
       const FieldEntry* entry = component.info->FindField(key);
       if (!entry) {
-        read_.Error(path, "class \"" + className + "\" has no field \"" + key + "\"");
+        read_.Error(path, "class \"" + className + "\" has no field \"" + std::string(key) + "\"");
         continue;
       }
       std::optional<FieldValue> read =
-          value.is_object() ? ReadSetting(*entry, value, path) : ReadField(*entry, value, path);
+          value.IsObject() ? ReadSetting(*entry, value, path) : ReadField(*entry, value, path);
       if (!read) continue;
       if (entry->type == FieldType::Object)
         pending_.push_back({objectIndex, componentIndex, component.fields.size(), label_, path});
@@ -416,7 +431,7 @@ class SceneParser {
     }
   }
 
-  std::optional<FieldValue> ReadField(const FieldEntry& entry, const Json& value, const std::string& path) {
+  std::optional<FieldValue> ReadField(const FieldEntry& entry, const Value& value, const std::string& path) {
     switch (entry.type) {
       case FieldType::Int: {
         int32_t v = 0;
@@ -454,11 +469,11 @@ class SceneParser {
         break;
       }
       case FieldType::Object: {
-        if (!value.is_string() || value.get<std::string>().empty()) {
+        if (!value.IsString() || value.text().empty()) {
           read_.Error(path, "expected the name of an object in this scene");
           break;
         }
-        return ObjectRef{value.get<std::string>(), 0};
+        return ObjectRef{std::string(value.text()), 0};
       }
       case FieldType::StringList: {
         std::vector<std::string> v;
@@ -470,9 +485,9 @@ class SceneParser {
   }
 
   // {"setting": "<key>"}: the value of that key in the settings, which must suit the field's type.
-  std::optional<FieldValue> ReadSetting(const FieldEntry& entry, const Json& value, const std::string& path) {
+  std::optional<FieldValue> ReadSetting(const FieldEntry& entry, const Value& value, const std::string& path) {
     if (!read_.Keys(value, path, {"setting"})) return std::nullopt;
-    const Json* keyValue = Reader::Member(value, "setting");
+    const Value* keyValue = Reader::Member(value, "setting");
     if (!keyValue) {
       read_.Error(path, "expected a value or {\"setting\": \"<key>\"}");
       return std::nullopt;
@@ -494,13 +509,13 @@ class SceneParser {
           if (*v == std::trunc(*v) && *v >= std::numeric_limits<int32_t>::min() &&
               *v <= std::numeric_limits<int32_t>::max())
             return static_cast<int32_t>(*v);
-          read_.Error(path, "setting \"" + key + "\": expected a 32-bit integer, found " + Json(*v).dump());
+          read_.Error(path, "setting \"" + key + "\": expected a 32-bit integer, found " + content::NumberText(*v));
         }
         break;
       case FieldType::Float:
         if (auto v = SettingValue(settings_.Number(key), key, path)) {
           if (std::fabs(*v) <= std::numeric_limits<float>::max()) return static_cast<float>(*v);
-          read_.Error(path, "setting \"" + key + "\": " + Json(*v).dump() + " is out of the float range");
+          read_.Error(path, "setting \"" + key + "\": " + content::NumberText(*v) + " is out of the float range");
         }
         break;
       case FieldType::Vec2:
@@ -575,8 +590,8 @@ std::variant<SceneContent, std::vector<ContentError>> ParseScene(const std::file
   scene.path = file.string();
   if (!SplitFileName(file, scene.buildIndex, scene.name))
     errors.push_back({scene.path, "", "", "the file name must read <build index>-<name>.json"});
-  const Json root = content::ReadJsonFile(file, errors);
-  if (!root.is_discarded()) SceneParser(file, registry, settings, errors).Parse(root, scene);
+  if (const auto document = content::ReadJsonFile(file, errors))
+    SceneParser(file, registry, settings, errors).Parse(document->root(), scene);
   if (!errors.empty()) return errors;
   for (std::string& line : TotalsPastLimits(CountScene(scene))) errors.push_back({scene.path, "", "", std::move(line)});
   if (!errors.empty()) return errors;

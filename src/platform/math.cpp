@@ -2,10 +2,30 @@
 
 namespace hangar {
 
+namespace {
+
+// Cosine and sine of an angle in degrees. Most objects are not turned: an
+// angle of zero gives exactly what the library would (1 and the zero itself,
+// with its sign) without calling it.
+struct Turn {
+  float c, s;
+  explicit Turn(float degrees) {
+    const float radians = degrees * kDegToRad;
+    if (degrees == 0) {
+      c = 1;
+      s = radians;
+    } else {
+      c = std::cos(radians);
+      s = std::sin(radians);
+    }
+  }
+};
+
+}  // namespace
+
 Mat4 Mat4::Trs(Vec3 p, Vec3 e, Vec3 s) {
-  const float cx = std::cos(e.x * kDegToRad), sx = std::sin(e.x * kDegToRad);
-  const float cy = std::cos(e.y * kDegToRad), sy = std::sin(e.y * kDegToRad);
-  const float cz = std::cos(e.z * kDegToRad), sz = std::sin(e.z * kDegToRad);
+  const Turn x(e.x), y(e.y), z(e.z);
+  const float cx = x.c, sx = x.s, cy = y.c, sy = y.s, cz = z.c, sz = z.s;
   // R = Ry * Rx * Rz (rotation about z first, then x, then y).
   const float r00 = cy * cz + sy * sx * sz, r01 = -cy * sz + sy * sx * cz, r02 = sy * cx;
   const float r10 = cx * sz, r11 = cx * cz, r12 = -sx;

@@ -17,7 +17,6 @@ enum class State : uint8_t { Waiting, Running, Done, Dead };
 constexpr uint8_t kAxisX = 1, kAxisY = 2, kAxisZ = 4, kAllAxes = 7;
 constexpr int kSamplesPerSegment = 16;     // for the length of a path's stretches
 constexpr float kSamePoint = 1e-4f;        // a path starting where the object stands
-constexpr size_t kMinDeadToCompact = 64;
 
 uint8_t AxesMask(const Axes& axes) {
   return static_cast<uint8_t>((axes.x ? kAxisX : 0) | (axes.y ? kAxisY : 0) | (axes.z ? kAxisZ : 0));
@@ -344,12 +343,19 @@ struct TweenSystem::Impl {
     std::push_heap(completions.begin(), completions.end(), EndsLater);
   }
 
+  // Whether a whole number of cycles is odd, as fmod(whole, 2) != 0 tells
+  // it, without the library call: `elapsed` is never negative here.
+  static bool Odd(double whole) {
+    const double half = whole / 2;
+    return std::floor(half) != half || std::isinf(whole);
+  }
+
   static float CyclePosition(const Tween& t, double elapsed) {
     if (t.duration <= 0) return 1;
     const double cycles = elapsed / t.duration;
     const double whole = std::floor(cycles);
     const auto within = static_cast<float>(cycles - whole);
-    return t.loop == LoopMode::PingPong && std::fmod(whole, 2.0) != 0 ? 1 - within : within;
+    return t.loop == LoopMode::PingPong && Odd(whole) ? 1 - within : within;
   }
 
   // The common case first, small enough to inline into the frame loop: a
@@ -445,10 +451,11 @@ struct TweenSystem::Impl {
   }
 
   // Dead records are skipped as they are met; the array is compacted (in
-  // request order) only once they make up a quarter of it, so that a frame
-  // where tweens end does not rewrite every live one.
+  // request order) once they make up a quarter of it, so that a frame where
+  // one of many tweens ends does not rewrite every live one, while a few
+  // tweens are not followed by many dead ones.
   void RemoveDead() {
-    if (deadCount < kMinDeadToCompact || deadCount * 4 < tweens.size()) return;
+    if (deadCount == 0 || deadCount * 4 < tweens.size()) return;
     deadCount = 0;
     size_t kept = 0;
     for (size_t i = 0; i < tweens.size(); ++i) {

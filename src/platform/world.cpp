@@ -30,9 +30,9 @@ World::World(uint32_t seed) : random_(seed), tweens_(std::make_unique<TweenSyste
 
 World::~World() {
   tweens_->Clear();
-  for (ObjectId id : creationOrder_)
-    if (auto it = objects_.find(id); it != objects_.end())
-      for (auto& c : it->second->components_) c->OnDestroy();
+  for (const Entry& entry : objects_)
+    if (entry.object)
+      for (auto& c : entry.object->components_) c->OnDestroy();
 }
 
 // ---------------------------------------------------------------- objects
@@ -41,8 +41,7 @@ Object& World::CreateObject(std::string name, Object* parent) {
   const ObjectId id = nextObjectId_++;
   auto object = std::make_unique<Object>(*this, id, std::move(name));
   Object& o = *object;
-  objects_.emplace(id, std::move(object));
-  creationOrder_.push_back(id);
+  objects_.push_back({id, std::move(object)});
   byName_[o.name()].emplace(id, &o);
   if (parent) o.SetParent(parent, false);
   return o;
@@ -55,8 +54,22 @@ Object* World::Find(std::string_view name) const {
 }
 
 Object* World::Get(ObjectId id) const {
-  auto it = objects_.find(id);
-  return it == objects_.end() ? nullptr : it->second.get();
+  const Entry* entry = EntryOf(id);
+  return entry ? entry->object.get() : nullptr;
+}
+
+const World::Entry* World::EntryOf(ObjectId id) const {
+  if (objects_.empty() || id < objects_.front().id || id > objects_.back().id) return nullptr;
+  // Ids grow by at least one from entry to entry, so the entry of `id` lies no
+  // further from either end of the list than its id from the end's id: where
+  // no ids are missing between it and one end, it is found at once.
+  const size_t last = objects_.size() - 1;
+  const Entry* from = objects_.data() + (last - std::min<ObjectId>(last, objects_.back().id - id));
+  const Entry* to = objects_.data() + std::min<ObjectId>(last, id - objects_.front().id) + 1;
+  if (from->id == id) return from;
+  if (to[-1].id == id) return to - 1;
+  const Entry* it = std::lower_bound(from, to, id, [](const Entry& e, ObjectId wanted) { return e.id < wanted; });
+  return it != to && it->id == id ? it : nullptr;
 }
 
 Component* World::GetComponent(ComponentId id) const {
@@ -66,17 +79,35 @@ Component* World::GetComponent(ComponentId id) const {
 
 std::vector<Object*> World::Objects() const {
   std::vector<Object*> live;
-  live.reserve(creationOrder_.size());
-  for (ObjectId id : creationOrder_)
-    if (Object* o = Get(id)) live.push_back(o);
+  live.reserve(objectCount());
+  ForEachObject([&live](Object& o) { live.push_back(&o); });
   return live;
 }
 
-Object* World::MainCamera() const {
-  for (ObjectId id : creationOrder_) {
-    Object* o = Get(id);
-    if (o && o->camera_ && o->ActiveInHierarchy()) return o;
+void World::ListCollider(Object& object) {
+  auto at = std::lower_bound(colliders_.begin(), colliders_.end(), object.id(),
+                             [](const Listed& listed, ObjectId id) { return listed.id < id; });
+  if (at != colliders_.end() && at->id == object.id()) {   // it had one before
+    at->object = &object;
+    --staleColliders_;
+  } else {
+    colliders_.insert(at, {object.id(), &object});
   }
+}
+
+void World::UnlistCollider(const Object& object) {
+  auto at = std::lower_bound(colliders_.begin(), colliders_.end(), object.id(),
+                             [](const Listed& listed, ObjectId id) { return listed.id < id; });
+  at->object = nullptr;
+  if (++staleColliders_ * 2 > colliders_.size()) {
+    std::erase_if(colliders_, [](const Listed& listed) { return !listed.object; });
+    staleColliders_ = 0;
+  }
+}
+
+Object* World::MainCamera() const {
+  for (Object* o : cameras_)
+    if (o->ActiveInHierarchy()) return o;
   return nullptr;
 }
 
@@ -135,7 +166,10 @@ void World::Frame(double dt) {
 }
 
 void World::RunStarts() {
-  std::vector<ComponentId> pending;
+  // Starts may attach components, which wait for the next frame; the lists
+  // trade places, so that neither is allocated again every frame.
+  std::vector<ComponentId>& pending = starting_;
+  pending.clear();
   pending.swap(pendingStart_);
   // Ids grow with attach order; components that waited for their object rejoin in that order.
   std::sort(pending.begin(), pending.end());
@@ -159,8 +193,9 @@ void World::CheckNeeds(const Component& component) {
     ContentFault(*fault);
   const PartSet sceneNeeds = info.AllSceneNeeds();
   if (sceneNeeds.empty()) return;
-  for (const Object* object : Objects())
-    if (object->parts().Holds(sceneNeeds)) return;
+  bool held = false;
+  ForEachObject([&](const Object& object) { held = held || object.parts().Holds(sceneNeeds); });
+  if (held) return;
   ContentFault(who + ": the scene has no object with a " + PartNames(sceneNeeds));
 }
 
@@ -179,7 +214,9 @@ void World::DispatchPointers() {
       }
     }
   }
-  for (const Pointer& snapshot : std::vector<Pointer>(input_.pointers())) {
+  // The handlers may press and release: they act on the pointers as they were.
+  pointersThen_ = input_.pointers();
+  for (const Pointer& snapshot : pointersThen_) {
     if (!snapshot.pressedObject) continue;
     Object* o = Get(snapshot.pressedObject);
     if (!o) continue;
@@ -297,8 +334,8 @@ void World::FlushDeletions() {
 }
 
 void World::CompactOrders() {
-  if (staleObjects_ * 2 > creationOrder_.size()) {
-    std::erase_if(creationOrder_, [this](ObjectId id) { return !Get(id); });
+  if (staleObjects_ * 2 > objects_.size()) {
+    std::erase_if(objects_, [](const Entry& entry) { return !entry.object; });
     std::erase_if(animated_, [this](ObjectId id) { return !Get(id); });
     staleObjects_ = 0;
   }
@@ -315,8 +352,10 @@ void World::DestroyObjectNow(Object& object) {
     named->second.erase(object.id());
     if (named->second.empty()) byName_.erase(named);
   }
+  if (object.camera_) std::erase(cameras_, &object);
+  if (object.collider_) UnlistCollider(object);
   ++staleObjects_;
-  objects_.erase(object.id());
+  objects_[static_cast<size_t>(EntryOf(object.id()) - objects_.data())].object.reset();
 }
 
 // ---------------------------------------------------------------- messages
@@ -419,8 +458,9 @@ void World::ContentFault(const std::string& line) {
 void World::LoadScene(int buildIndex) { pendingLoad_ = buildIndex; }
 
 void World::UnloadScene() {
-  for (ObjectId id : creationOrder_)
-    if (Object* o = Get(id); o && !o->survivesLoads()) o->Destroy();
+  ForEachObject([](Object& o) {
+    if (!o.survivesLoads()) o.Destroy();
+  });
   FlushDeletions();
 }
 

@@ -36,6 +36,18 @@ struct RayHit {
   float distance = 0;   // from the camera along its view
 };
 
+// The main camera's view at one moment: screen <-> world conversions through
+// its letterboxed viewport. Worked out once, it serves any number of them.
+struct CameraView {
+  Vec3 position;          // the camera's world position
+  float halfHeight = 0;   // half the height of the view in world units
+  float aspect = 0;
+  Screen::Rect viewport{};
+  Vec3 ScreenToWorld(Vec2 screen, float depth = 0) const;
+  Vec2 WorldToScreen(Vec3 world) const;
+  bool Contains(Vec2 screen) const;   // inside the viewport, not in a letterbox band
+};
+
 class World {
  public:
   explicit World(uint32_t seed = 1);
@@ -51,7 +63,22 @@ class World {
   Component* GetComponent(ComponentId id) const;
   // Live objects in creation order.
   std::vector<Object*> Objects() const;
-  size_t objectCount() const { return objects_.size(); }
+  // Calls visit(Object&) on each live object in creation order, without a
+  // copy of the list: visit must not create objects.
+  template <class Visit>
+  void ForEachObject(Visit&& visit) const {
+    for (const Entry& entry : objects_)
+      if (entry.object) visit(*entry.object);
+  }
+  // The same for the live objects that carry a collider part, which most objects lack.
+  template <class Visit>
+  void ForEachWithCollider(Visit&& visit) const {
+    for (const Listed& listed : colliders_)
+      if (listed.object) visit(*listed.object);
+  }
+  size_t objectCount() const { return objects_.size() - staleObjects_; }
+  // How many objects the world has created so far: while it stays the same, no object has appeared.
+  uint64_t objectsCreated() const { return nextObjectId_ - 1; }
   // The first active object with a camera part.
   Object* MainCamera() const;
 
@@ -85,6 +112,7 @@ class World {
   Input& input() { return input_; }
   Screen& screen() { return screen_; }
   // Camera conversions through the main camera (letterboxed viewport).
+  CameraView View() const;
   Vec3 ScreenToWorld(Vec2 screen, float depth = 0) const;
   // The world point of a pointer event: its exact world point where the sender
   // gave one (x and y), else its screen point converted.
@@ -155,15 +183,33 @@ class World {
   void RunScheduler();
   void FlushDeletions();
   void DestroyObjectNow(Object& object);
-  // Drops the ids of deleted objects from the ordered lists once they make
-  // up half of them, so a deletion costs O(1) amortised.
+  // Drops the entries of deleted objects from the ordered lists once they
+  // make up half of them, so a deletion costs O(1) amortised.
   void CompactOrders();
   bool CallEntry(Component& target, std::string_view step, std::optional<int32_t> argument);
   void UnloadScene();
   void AdvanceAnimations();
 
-  std::unordered_map<ObjectId, std::unique_ptr<Object>> objects_;
-  std::vector<ObjectId> creationOrder_;
+  // Every object in creation order, which is the order of their ids, so that
+  // Get finds one by binary search. A deleted object leaves its entry empty
+  // until CompactOrders drops it.
+  struct Entry {
+    ObjectId id;
+    std::unique_ptr<Object> object;
+  };
+  std::vector<Entry> objects_;
+  const Entry* EntryOf(ObjectId id) const;   // none when the id is not listed
+  std::vector<Object*> cameras_;            // objects with a camera part, in creation order
+  // Objects with a collider part, in creation order. One that loses it, or is
+  // deleted, leaves its entry empty until they make up half of the list.
+  struct Listed {
+    ObjectId id;
+    Object* object;
+  };
+  std::vector<Listed> colliders_;
+  size_t staleColliders_ = 0;
+  void ListCollider(Object& object);
+  void UnlistCollider(const Object& object);
   // Names to their live objects by creation (ids grow with it): Find takes the
   // first, a deletion removes one in O(log n) however many share its name.
   struct NameHash {
@@ -175,6 +221,8 @@ class World {
   std::vector<ComponentId> updateOrder_;    // attach order; drops the deleted and those without an Update as it runs
   std::vector<ObjectId> animated_;          // objects with a sprite animation
   std::vector<ComponentId> pendingStart_;
+  std::vector<ComponentId> starting_;       // the list RunStarts works through
+  std::vector<Pointer> pointersThen_;       // the pointers DispatchPointers works through
   std::vector<ComponentId> pendingAwake_;
   ObjectId nextObjectId_ = 1;
   ComponentId nextComponentId_ = 1;
@@ -202,7 +250,7 @@ class World {
   // What Destroy and RemoveComponent asked for since the last flush.
   std::vector<ObjectId> doomed_;
   std::vector<ObjectId> removalsOn_;       // objects with a component whose removal is pending
-  size_t staleObjects_ = 0;                // deleted objects' ids still in the ordered lists
+  size_t staleObjects_ = 0;                // deleted objects' entries still in the ordered lists
   bool loading_ = false;   // components created now wake once the whole scene exists
   std::unordered_map<std::type_index, std::shared_ptr<void>> runState_;
 };

@@ -2,36 +2,46 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ray_targets.h"
 #include "platform/world.h"
 
 namespace hangar {
 
 namespace {
 constexpr float kDefaultHalfHeight = 5, kDefaultAspect = 16.0f / 9.0f, kDefaultCameraZ = -10;
+}  // namespace
 
-struct View {
-  Vec3 position{0, 0, kDefaultCameraZ};
-  float halfHeight = kDefaultHalfHeight, aspect = kDefaultAspect;
-};
-
-View ViewOf(const World& world) {
-  View v;
-  if (Object* cam = world.MainCamera()) {
+CameraView World::View() const {
+  CameraView v{{0, 0, kDefaultCameraZ}, kDefaultHalfHeight, kDefaultAspect};
+  if (Object* cam = MainCamera()) {
     v.position = cam->WorldPosition();
     v.halfHeight = cam->camera()->halfHeight;
     v.aspect = cam->camera()->aspect;
   }
+  v.viewport = screen_.Viewport(v.aspect);
   return v;
 }
-}  // namespace
 
-Vec3 World::ScreenToWorld(Vec2 screen, float depth) const {
-  const View v = ViewOf(*this);
-  const Screen::Rect r = screen_.Viewport(v.aspect);
+Vec3 CameraView::ScreenToWorld(Vec2 screen, float depth) const {
+  const Screen::Rect& r = viewport;
   const float nx = (screen.x - r.x) / r.w * 2 - 1;
   const float ny = 1 - (screen.y - r.y) / r.h * 2;
-  return {v.position.x + nx * v.halfHeight * v.aspect, v.position.y + ny * v.halfHeight, v.position.z + depth};
+  return {position.x + nx * halfHeight * aspect, position.y + ny * halfHeight, position.z + depth};
 }
+
+Vec2 CameraView::WorldToScreen(Vec3 world) const {
+  const Screen::Rect& r = viewport;
+  const float nx = (world.x - position.x) / (halfHeight * aspect);
+  const float ny = (world.y - position.y) / halfHeight;
+  return {r.x + (nx + 1) / 2 * r.w, r.y + (1 - ny) / 2 * r.h};
+}
+
+bool CameraView::Contains(Vec2 screen) const {
+  const Screen::Rect& r = viewport;
+  return screen.x >= r.x && screen.x < r.x + r.w && screen.y >= r.y && screen.y < r.y + r.h;
+}
+
+Vec3 World::ScreenToWorld(Vec2 screen, float depth) const { return View().ScreenToWorld(screen, depth); }
 
 Vec3 World::PointerWorldPoint(const PointerEvent& event, float depth) const {
   Vec3 point = ScreenToWorld(event.screen, depth);
@@ -42,37 +52,43 @@ Vec3 World::PointerWorldPoint(const PointerEvent& event, float depth) const {
   return point;
 }
 
-Vec2 World::WorldToScreen(Vec3 world) const {
-  const View v = ViewOf(*this);
-  const Screen::Rect r = screen_.Viewport(v.aspect);
-  const float nx = (world.x - v.position.x) / (v.halfHeight * v.aspect);
-  const float ny = (world.y - v.position.y) / v.halfHeight;
-  return {r.x + (nx + 1) / 2 * r.w, r.y + (1 - ny) / 2 * r.h};
+Vec2 World::WorldToScreen(Vec3 world) const { return View().WorldToScreen(world); }
+
+bool World::ScreenInViewport(Vec2 screen) const { return View().Contains(screen); }
+
+std::vector<RayHit> World::RaycastAll(Vec2 screen, float maxDistance) const {
+  return RayTargets(*this).All(screen, maxDistance);
 }
 
-bool World::ScreenInViewport(Vec2 screen) const {
-  const Screen::Rect r = screen_.Viewport(ViewOf(*this).aspect);
-  return screen.x >= r.x && screen.x < r.x + r.w && screen.y >= r.y && screen.y < r.y + r.h;
+std::optional<RayHit> World::Raycast(Vec2 screen, float maxDistance) const {
+  return RayTargets(*this).First(screen, maxDistance);
 }
 
-namespace {
+// ---------------------------------------------------------------- ray targets
 
-// Where the ray from the camera through `point` meets the object's collider, if it does
+void RayTargets::Take(const World& world, const CameraView& view) {
+  view_ = view;
+  boxes_.clear();
+  world.ForEachWithCollider([this](Object& o) {
+    const BoxCollider* box = o.collider();
+    if (o.destroyPending() || !box || !box->enabled || !o.ActiveInHierarchy()) return;
+    const Mat4 m = o.WorldMatrix();
+    // Axis-aligned bounds of the turned and scaled box.
+    Box& b = boxes_.emplace_back(Box{&o, m.TransformPoint(box->center), {}});
+    for (int axis = 0; axis < 3; ++axis) {
+      const Vec3 col = m.Column(axis);
+      const float half = (axis == 0 ? box->size.x : axis == 1 ? box->size.y : box->size.z) / 2;
+      b.extent.x += std::fabs(col.x) * half;
+      b.extent.y += std::fabs(col.y) * half;
+      b.extent.z += std::fabs(col.z) * half;
+    }
+  });
+}
+
+// Where the ray from the camera through `point` meets the box, if it does
 // within `maxDistance`: the distance from the camera to the near side of its bounds.
-std::optional<float> HitDistance(const Object& o, Vec3 point, float maxDistance) {
-  const BoxCollider* box = o.collider();
-  if (o.destroyPending() || !box || !box->enabled || !o.ActiveInHierarchy()) return std::nullopt;
-  const Mat4 m = o.WorldMatrix();
-  const Vec3 center = m.TransformPoint(box->center);
-  // Axis-aligned bounds of the turned and scaled box.
-  Vec3 extent;
-  for (int axis = 0; axis < 3; ++axis) {
-    const Vec3 col = m.Column(axis);
-    const float half = (axis == 0 ? box->size.x : axis == 1 ? box->size.y : box->size.z) / 2;
-    extent.x += std::fabs(col.x) * half;
-    extent.y += std::fabs(col.y) * half;
-    extent.z += std::fabs(col.z) * half;
-  }
+std::optional<float> RayTargets::HitDistance(const Box& box, Vec3 point, float maxDistance) {
+  const Vec3 center = box.center, extent = box.extent;
   if (point.x < center.x - extent.x || point.x > center.x + extent.x || point.y < center.y - extent.y ||
       point.y > center.y + extent.y)
     return std::nullopt;
@@ -82,6 +98,8 @@ std::optional<float> HitDistance(const Object& o, Vec3 point, float maxDistance)
   if (distance > maxDistance) return std::nullopt;
   return distance;
 }
+
+namespace {
 
 // Nearer first, then the higher sorting order, then the later created.
 bool HitsFirst(const RayHit& a, const RayHit& b) {
@@ -94,26 +112,24 @@ bool HitsFirst(const RayHit& a, const RayHit& b) {
 
 }  // namespace
 
-std::vector<RayHit> World::RaycastAll(Vec2 screen, float maxDistance) const {
+std::vector<RayHit> RayTargets::All(Vec2 screen, float maxDistance) const {
   std::vector<RayHit> hits;
-  if (!ScreenInViewport(screen)) return hits;  // the letterbox bands hit nothing
-  const Vec3 point = ScreenToWorld(screen);
-  for (ObjectId id : creationOrder_)
-    if (Object* o = Get(id))
-      if (const std::optional<float> distance = HitDistance(*o, point, maxDistance)) hits.push_back({o, *distance});
+  if (!view_.Contains(screen)) return hits;  // the letterbox bands hit nothing
+  const Vec3 point = view_.ScreenToWorld(screen);
+  for (const Box& box : boxes_)
+    if (const std::optional<float> distance = HitDistance(box, point, maxDistance))
+      hits.push_back({box.object, *distance});
   std::stable_sort(hits.begin(), hits.end(), HitsFirst);
   return hits;
 }
 
-// The first of RaycastAll's hits, found without gathering and sorting them all.
-std::optional<RayHit> World::Raycast(Vec2 screen, float maxDistance) const {
-  if (!ScreenInViewport(screen)) return std::nullopt;
-  const Vec3 point = ScreenToWorld(screen);
+std::optional<RayHit> RayTargets::First(Vec2 screen, float maxDistance) const {
+  if (!view_.Contains(screen)) return std::nullopt;
+  const Vec3 point = view_.ScreenToWorld(screen);
   std::optional<RayHit> first;
-  for (ObjectId id : creationOrder_)
-    if (Object* o = Get(id))
-      if (const std::optional<float> distance = HitDistance(*o, point, maxDistance))
-        if (const RayHit hit{o, *distance}; !first || HitsFirst(hit, *first)) first = hit;
+  for (const Box& box : boxes_)
+    if (const std::optional<float> distance = HitDistance(box, point, maxDistance))
+      if (const RayHit hit{box.object, *distance}; !first || HitsFirst(hit, *first)) first = hit;
   return first;
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+// The live box colliders of a scene and its camera view, taken at one moment,
+// for ray casts from screen points. Many casts against a scene that does not
+// change in between (a look over the whole screen) work out each collider's
+// bounds once; the world's own ray casts take a fresh one each time.
+#include <optional>
+#include <vector>
+
+#include "platform/world.h"
+
+namespace hangar {
+
+class RayTargets {
+ public:
+  RayTargets() = default;
+  explicit RayTargets(const World& world) { Take(world, world.View()); }
+  // Takes the scene's colliders afresh, seen through `view` (the world's
+  // view now), keeping the storage of the last ones.
+  void Take(const World& world, const CameraView& view);
+
+  const CameraView& view() const { return view_; }
+  // Colliders under a screen point, nearest first (then higher sorting order, then latest created).
+  std::vector<RayHit> All(Vec2 screen, float maxDistance = 1e8f) const;
+  // The first of All's hits, found without gathering and sorting them all.
+  std::optional<RayHit> First(Vec2 screen, float maxDistance = 1e8f) const;
+
+ private:
+  // A collider's axis-aligned world bounds.
+  struct Box {
+    Object* object;
+    Vec3 center, extent;
+  };
+  static std::optional<float> HitDistance(const Box& box, Vec3 point, float maxDistance);
+
+  CameraView view_;
+  std::vector<Box> boxes_;   // in creation order
+};
+
+}  // namespace hangar
