@@ -22,9 +22,9 @@ EM_JS(void, BoundingBox, (const char* selector, double* box), {
 // page's own stands in front, and each time it is left, the back key is told
 // and the entry is put back.
 EM_JS(void, CatchBackGesture, (), {
-  history.pushState({hangar: true}, "");
+  history.pushState({"hangar": true}, "");
   window.addEventListener("popstate", () => {
-    history.pushState({hangar: true}, "");
+    history.pushState({"hangar": true}, "");
     _hangar_back_key();
   });
 });

@@ -37,7 +37,8 @@ void main() { gl_FragColor = tint * texture2D(image, texel); })";
 EM_JS(unsigned char*, RasteriseText, (const char* text, int size, int* width, int* height), {
   const words = UTF8ToString(text);
   const canvas = Module.labelCanvas || (Module.labelCanvas = document.createElement("canvas"));
-  const context = canvas.getContext("2d", {willReadFrequently: true});
+  // Quoted, so that the closure compiler keeps the option's name.
+  const context = canvas.getContext("2d", {"willReadFrequently": true});
   const font = "bold " + size + "px 'DejaVu Sans', Verdana, sans-serif";
   context.font = font;
   const w = Math.ceil(context.measureText(words).width), h = Math.ceil(size * 1.164);
