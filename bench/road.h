@@ -46,15 +46,16 @@ Road PlayRoad(int fps, Frame frame) {
   Road road;
   app::AppOptions options;
   options.contentDir = HANGAR_CONTENT_DIR;
-  std::vector<std::pair<int, int>> runs;
-  {
-    auto probe = app::AppContext::Create(options, {});
-    if (!std::holds_alternative<std::unique_ptr<app::AppContext>>(probe)) return {0, 0, false, "content does not load"};
-    runs = RunsOfLevels(std::get<std::unique_ptr<app::AppContext>>(probe)->content());
-  }
+  // The first run plays in the context that told which runs there are: the
+  // whole game loads its content once, as `hangar --headless --autoplay` does.
+  auto probe = app::AppContext::Create(options, {});
+  if (!std::holds_alternative<std::unique_ptr<app::AppContext>>(probe)) return {0, 0, false, "content does not load"};
+  std::unique_ptr<app::AppContext> unused = std::move(std::get<std::unique_ptr<app::AppContext>>(probe));
+  const std::vector<std::pair<int, int>> runs = RunsOfLevels(unused->content());
   for (const auto& [first, last] : runs) {
-    auto created = app::AppContext::Create(options, {});
-    auto& context = *std::get<std::unique_ptr<app::AppContext>>(created);
+    std::unique_ptr<app::AppContext> owned = std::move(unused);
+    if (!owned) owned = std::move(std::get<std::unique_ptr<app::AppContext>>(app::AppContext::Create(options, {})));
+    auto& context = *owned;
     for (int level = 2; level <= first; ++level) context.prefs().SetInt(LockKeyOf(level), 1);
     context.world().screen().width = 1280;
     context.world().screen().height = 720;

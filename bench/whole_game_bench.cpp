@@ -1,7 +1,8 @@
 // The whole game, played by the built-in player (see road.h).
 //
 // BM_WholeGame/<fps>: the wall time of the whole play, from a fresh profile to
-// the tap on home in the finale, content loading included (goal: under 1 s).
+// the tap on home in the finale, content loading (once) included (goal: at
+// most 50 ms at 60 fps).
 // Counters: game_s, the game time it covers; game_per_wall, game seconds per
 // wall second; peak_rss_MB, the process's peak resident memory so far.
 // BM_HeaviestSceneFrame: one engine frame of the scene whose frames cost most

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "autoplay/autoplay.h"
+#include "autoplay/view.h"
 #include "kit/draggable.h"
 #include "kit/tap_button.h"
 #include "platform/world.h"
@@ -49,6 +51,43 @@ Object& AddSprite(World& world, const std::string& name, Vec2 at, float alpha = 
   o.SetLocalPosition({at.x, at.y, 0});
   o.AddSprite().color = Color::White(alpha);
   return o;
+}
+
+// ---------------------------------------------------------------- looking up by name
+
+// The player remembers where it found the arrows; each step changes the scene
+// the way stations and scene loads do, and what it remembers must stay what
+// the world finds by that name.
+TEST(AutoPlayerEyes, ARememberedNameIsAlwaysWhatTheWorldFinds) {
+  World world;
+  app::autoplay::NamedObject arrow("Arrow");
+  Object* first = nullptr;
+  Object* second = nullptr;
+  const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+      {"nothing yet", [] {}},
+      {"another name appears", [&] { world.CreateObject("Arrowup"); }},
+      {"the name appears", [&] { first = &world.CreateObject("Arrow"); }},
+      {"a second of the name", [&] { second = &world.CreateObject("Arrow"); }},
+      {"the first is deleted, for the rest of the frame", [&] { first->Destroy(); }},
+      {"the frame ends", [&] { world.Frame(kFrame); }},
+      {"a third of the name", [&] { world.CreateObject("Arrow"); }},
+      {"the second is switched off", [&] { second->SetActive(false); }},
+      {"every object goes", [&] {
+         world.ForEachObject([](Object& o) { o.Destroy(); });
+         world.Frame(kFrame);
+       }},
+      {"unrelated objects come", [&] {
+         world.CreateObject("Arrow1");
+         world.CreateObject("Arrow6");
+       }},
+      {"the name comes back", [&] { world.CreateObject("Arrow"); }},
+  };
+  for (const auto& [what, step] : steps) {
+    SCOPED_TRACE(what);
+    step();
+    EXPECT_EQ(arrow.Find(world), world.Find("Arrow"));
+    EXPECT_EQ(arrow.Find(world), world.Find("Arrow")) << "asked twice";
+  }
 }
 
 // ---------------------------------------------------------------- carrying a part

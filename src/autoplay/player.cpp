@@ -120,11 +120,12 @@ void Player::NoticeScene(World& world) {
 }
 
 void Player::Look(World& world) {
-  sight_.toolArrows = ToolArrows(world);
-  sight_.drop = DropArrow(world);
+  eyes_.Look(world);
+  eyes_.ToolArrows(world, sight_.toolArrows);
+  sight_.drop = eyes_.DropArrow(world);
   sight_.buttons.clear();
   sight_.home.reset();
-  TouchablesOf(world, touchables_);
+  eyes_.TouchablesOf(world, touchables_);
   for (const Touchable& button : touchables_.buttons) {
     if (!NamedIn(world, button.id, kLeavesThePlay)) {
       sight_.buttons.push_back(button);

@@ -85,6 +85,7 @@ class Player final : public AutoPlayer {
   bool FingerDown() const;
 
   std::optional<Result> result_;
+  Eyes eyes_;
   Sight sight_;
   Touchables touchables_;   // what this frame's look found, before the buttons that lead out are set apart
 

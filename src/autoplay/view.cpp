@@ -4,7 +4,6 @@
 
 #include "kit/draggable.h"
 #include "kit/tap_button.h"
-#include "platform/ray_targets.h"
 
 namespace hangar::app::autoplay {
 namespace {
@@ -54,26 +53,17 @@ std::optional<Vec2> FingerPointAmong(const RayTargets& targets, const Object& ob
 bool Shows(const World& world, const Object& object, float minAlpha) { return ShowsIn(world.View(), object, minAlpha); }
 
 std::vector<const Object*> ToolArrows(const World& world) {
+  Eyes eyes;
+  eyes.Look(world);
   std::vector<const Object*> shown;
-  const CameraView view = world.View();
-  for (std::string_view name : kToolArrows)
-    if (const Object* arrow = world.Find(name); arrow && ShowsIn(view, *arrow, kArrowMinAlpha)) shown.push_back(arrow);
+  eyes.ToolArrows(world, shown);
   return shown;
 }
 
 std::optional<DropHint> DropArrow(const World& world) {
-  struct Kind {
-    std::string_view name;
-    float reach;
-  };
-  const CameraView view = world.View();
-  for (const Kind kind : {Kind{"Arrow", -kDownArrowReach}, Kind{"Arrowup", kUpArrowReach}}) {
-    const Object* arrow = world.Find(kind.name);
-    if (!arrow || !ShowsIn(view, *arrow, kArrowMinAlpha)) continue;
-    const Vec3 p = arrow->WorldPosition();
-    return DropHint{arrow->id(), {p.x, p.y + kind.reach}};
-  }
-  return std::nullopt;
+  Eyes eyes;
+  eyes.Look(world);
+  return eyes.DropArrow(world);
 }
 
 std::optional<Vec2> FingerPoint(const World& world, const Object& object) {
@@ -87,37 +77,97 @@ Vec2 WorkingEnd(const Object& object) {
   return {p.x, p.y};
 }
 
-// A live collider that shows is looked for first: it is what most objects
-// lack, and cheaper to see than their components. One set of ray targets,
-// taken when the first candidate needs it, serves the whole look: the scene
-// does not change while the player looks.
 Touchables TouchablesOf(const World& world) {
+  Eyes eyes;
+  eyes.Look(world);
   Touchables found;
-  TouchablesOf(world, found);
+  eyes.TouchablesOf(world, found);
   return found;
-}
-
-void TouchablesOf(const World& world, Touchables& found) {
-  found.buttons.clear();
-  found.draggables.clear();
-  const CameraView view = world.View();
-  std::optional<RayTargets> targets;
-  world.ForEachObject([&](const Object& object) {
-    if (!LiveCollider(object) || !ShowsIn(view, object, kTouchMinAlpha)) return;
-    const TapButton* button = object.Get<TapButton>();
-    const Draggable* draggable = object.Get<Draggable>();
-    const bool asButton = button && button->enabled(), asDraggable = draggable && draggable->enabled();
-    if (!asButton && !asDraggable) return;
-    if (!targets) targets.emplace(world);
-    const std::optional<Vec2> at = FingerPointAmong(*targets, object);
-    if (!at) return;
-    if (asButton) found.buttons.push_back({object.id(), *at});
-    if (asDraggable) found.draggables.push_back({object.id(), *at});
-  });
 }
 
 std::vector<Touchable> Buttons(const World& world) { return TouchablesOf(world).buttons; }
 
 std::vector<Touchable> Draggables(const World& world) { return TouchablesOf(world).draggables; }
+
+// ---------------------------------------------------------------- named objects
+
+const Object* NamedObject::Find(const World& world) {
+  if (world_ == &world) {
+    if (id_) {
+      if (const Object* o = world.Get(id_); o && o->name() == name_) return o;
+    } else if (created_ == world.objectsCreated()) {
+      return nullptr;
+    }
+  }
+  world_ = &world;
+  created_ = world.objectsCreated();
+  const Object* o = world.Find(name_);
+  id_ = o ? o->id() : 0;
+  return o;
+}
+
+// ---------------------------------------------------------------- eyes
+
+Eyes::Eyes()
+    : toolArrows_(kToolArrows.begin(), kToolArrows.end()),
+      dropArrows_{{NamedObject("Arrow"), -kDownArrowReach}, {NamedObject("Arrowup"), kUpArrowReach}} {}
+
+void Eyes::Look(const World& world) { view_ = world.View(); }
+
+void Eyes::ToolArrows(const World& world, std::vector<const Object*>& shown) {
+  shown.clear();
+  for (NamedObject& name : toolArrows_)
+    if (const Object* arrow = name.Find(world); arrow && ShowsIn(view_, *arrow, kArrowMinAlpha)) shown.push_back(arrow);
+}
+
+std::optional<DropHint> Eyes::DropArrow(const World& world) {
+  for (DropArrowKind& kind : dropArrows_) {
+    const Object* arrow = kind.arrow.Find(world);
+    if (!arrow || !ShowsIn(view_, *arrow, kArrowMinAlpha)) continue;
+    const Vec3 p = arrow->WorldPosition();
+    return DropHint{arrow->id(), {p.x, p.y + kind.reach}};
+  }
+  return std::nullopt;
+}
+
+uint8_t Eyes::KindOf(const Component& component) {
+  auto [known, fresh] = kinds_.try_emplace(&component.info(), 0);
+  if (fresh)
+    known->second = static_cast<uint8_t>((dynamic_cast<const TapButton*>(&component) ? kButton : 0) |
+                                         (dynamic_cast<const Draggable*>(&component) ? kDraggable : 0));
+  return known->second;
+}
+
+// A live collider that shows is looked for first: it is what most objects
+// lack, and cheaper to see than their components. One set of ray targets,
+// taken when the first candidate needs it, serves the whole look: the scene
+// does not change while the player looks.
+void Eyes::TouchablesOf(const World& world, Touchables& found) {
+  found.buttons.clear();
+  found.draggables.clear();
+  bool targetsTaken = false;
+  world.ForEachObject([&](const Object& object) {
+    if (!LiveCollider(object) || !ShowsIn(view_, object, kTouchMinAlpha)) return;
+    // The first tap button and the first thing to drag among the components not being removed, as Object::Get.
+    const Component* button = nullptr;
+    const Component* draggable = nullptr;
+    for (const auto& c : object.components()) {
+      if (c->removalPending()) continue;
+      const uint8_t kind = KindOf(*c);
+      if (!button && (kind & kButton)) button = c.get();
+      if (!draggable && (kind & kDraggable)) draggable = c.get();
+    }
+    const bool asButton = button && button->enabled(), asDraggable = draggable && draggable->enabled();
+    if (!asButton && !asDraggable) return;
+    if (!targetsTaken) {
+      targets_.Take(world, view_);
+      targetsTaken = true;
+    }
+    const std::optional<Vec2> at = FingerPointAmong(targets_, object);
+    if (!at) return;
+    if (asButton) found.buttons.push_back({object.id(), *at});
+    if (asDraggable) found.draggables.push_back({object.id(), *at});
+  });
+}
 
 }  // namespace hangar::app::autoplay

@@ -12,7 +12,11 @@ namespace hangar {
 
 class RayTargets {
  public:
-  explicit RayTargets(const World& world);
+  RayTargets() = default;
+  explicit RayTargets(const World& world) { Take(world, world.View()); }
+  // Takes the scene's colliders afresh, seen through `view` (the world's
+  // view now), keeping the storage of the last ones.
+  void Take(const World& world, const CameraView& view);
 
   const CameraView& view() const { return view_; }
   // Colliders under a screen point, nearest first (then higher sorting order, then latest created).

@@ -343,12 +343,19 @@ struct TweenSystem::Impl {
     std::push_heap(completions.begin(), completions.end(), EndsLater);
   }
 
+  // Whether a whole number of cycles is odd, as fmod(whole, 2) != 0 tells
+  // it, without the library call: `elapsed` is never negative here.
+  static bool Odd(double whole) {
+    const double half = whole / 2;
+    return std::floor(half) != half || std::isinf(whole);
+  }
+
   static float CyclePosition(const Tween& t, double elapsed) {
     if (t.duration <= 0) return 1;
     const double cycles = elapsed / t.duration;
     const double whole = std::floor(cycles);
     const auto within = static_cast<float>(cycles - whole);
-    return t.loop == LoopMode::PingPong && std::fmod(whole, 2.0) != 0 ? 1 - within : within;
+    return t.loop == LoopMode::PingPong && Odd(whole) ? 1 - within : within;
   }
 
   // The common case first, small enough to inline into the frame loop: a

@@ -132,7 +132,10 @@ void World::Frame(double dt) {
 }
 
 void World::RunStarts() {
-  std::vector<ComponentId> pending;
+  // Starts may attach components, which wait for the next frame; the lists
+  // trade places, so that neither is allocated again every frame.
+  std::vector<ComponentId>& pending = starting_;
+  pending.clear();
   pending.swap(pendingStart_);
   // Ids grow with attach order; components that waited for their object rejoin in that order.
   std::sort(pending.begin(), pending.end());
@@ -177,7 +180,9 @@ void World::DispatchPointers() {
       }
     }
   }
-  for (const Pointer& snapshot : std::vector<Pointer>(input_.pointers())) {
+  // The handlers may press and release: they act on the pointers as they were.
+  pointersThen_ = input_.pointers();
+  for (const Pointer& snapshot : pointersThen_) {
     if (!snapshot.pressedObject) continue;
     Object* o = Get(snapshot.pressedObject);
     if (!o) continue;

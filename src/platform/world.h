@@ -71,6 +71,8 @@ class World {
       if (entry.object) visit(*entry.object);
   }
   size_t objectCount() const { return objects_.size() - staleObjects_; }
+  // How many objects the world has created so far: while it stays the same, no object has appeared.
+  uint64_t objectsCreated() const { return nextObjectId_ - 1; }
   // The first active object with a camera part.
   Object* MainCamera() const;
 
@@ -202,6 +204,8 @@ class World {
   std::vector<ComponentId> updateOrder_;    // attach order; drops the deleted and those without an Update as it runs
   std::vector<ObjectId> animated_;          // objects with a sprite animation
   std::vector<ComponentId> pendingStart_;
+  std::vector<ComponentId> starting_;       // the list RunStarts works through
+  std::vector<Pointer> pointersThen_;       // the pointers DispatchPointers works through
   std::vector<ComponentId> pendingAwake_;
   ObjectId nextObjectId_ = 1;
   ComponentId nextComponentId_ = 1;

@@ -66,7 +66,9 @@ std::optional<RayHit> World::Raycast(Vec2 screen, float maxDistance) const {
 
 // ---------------------------------------------------------------- ray targets
 
-RayTargets::RayTargets(const World& world) : view_(world.View()) {
+void RayTargets::Take(const World& world, const CameraView& view) {
+  view_ = view;
+  boxes_.clear();
   world.ForEachObject([this](Object& o) {
     const BoxCollider* box = o.collider();
     if (o.destroyPending() || !box || !box->enabled || !o.ActiveInHierarchy()) return;
