@@ -6,6 +6,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace hangar::app {
 
 // The canvas's vertices are SDL's, field for field: a batch is copied over whole.
@@ -135,12 +139,29 @@ void SdlBackend::WriteSpans(SDL_Surface* surface, Rgba8 color) {
     const Uint32 x = lanes * keep;
     return ((x + 0x00010001 + ((x >> 8) & kLanes)) >> 8) & kLanes;
   };
+  const auto mix = [&](Uint32 was) { return ((scaled(was & kLanes) | scaled((was >> 8) & kLanes) << 8) & used) + add; };
   for (const Span& span : spans_) {
     Uint32* const begin = row(span.y);
-    for (int x = span.left; x < span.right; ++x) {
-      const Uint32 was = begin[x];
-      begin[x] = ((scaled(was & kLanes) | scaled((was >> 8) & kLanes) << 8) & used) + add;
+    int x = span.left;
+#if defined(__SSE2__)
+    // Four pixels at a time, each byte in a 16-bit lane: the same sums, none of which
+    // passes 16 bits (255 * 255 + 1 + 254), and no channel's total passes 255.
+    const __m128i zero = _mm_setzero_si128(), keeps = _mm_set1_epi16(static_cast<short>(keep)),
+                  ones = _mm_set1_epi16(1), usedLanes = _mm_set1_epi32(static_cast<int>(used)),
+                  adds = _mm_set1_epi32(static_cast<int>(add));
+    const auto scaledLanes = [&](__m128i bytes) {
+      const __m128i x16 = _mm_mullo_epi16(bytes, keeps);
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x16, ones), _mm_srli_epi16(x16, 8)), 8);
+    };
+    for (; x + 4 <= span.right; x += 4) {
+      __m128i* const at = reinterpret_cast<__m128i*>(begin + x);
+      const __m128i was = _mm_loadu_si128(at);
+      const __m128i mixed = _mm_packus_epi16(scaledLanes(_mm_unpacklo_epi8(was, zero)),
+                                             scaledLanes(_mm_unpackhi_epi8(was, zero)));
+      _mm_storeu_si128(at, _mm_add_epi32(_mm_and_si128(mixed, usedLanes), adds));
     }
+#endif
+    for (; x < span.right; ++x) begin[x] = mix(begin[x]);
   }
 }
 
@@ -172,7 +193,20 @@ void SdlBackend::TrianglesAsRows(const std::vector<ScreenVertex>& triangles) {
   }
 }
 
+void SdlBackend::ClearFirst(Rgba8 color) {
+  clearColor_ = color;
+  clearDue_ = true;
+}
+
+void SdlBackend::ClearIfDue() {
+  if (!clearDue_) return;
+  clearDue_ = false;
+  SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+  SDL_RenderClear(renderer_);
+}
+
 bool SdlBackend::KeepPicture() {
+  ClearIfDue();
   SDL_Surface* surface = DirectTarget(OutputPixels());
   if (!surface) return false;
   SDL_RenderFlush(renderer_);
@@ -190,6 +224,7 @@ bool SdlBackend::RestorePicture() {
   if (!surface || surface != pictureOf_ || surface->format->format != pictureFormat_ ||
       picture_.size() != static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h))
     return false;
+  clearDue_ = false;
   SDL_RenderFlush(renderer_);
   std::memcpy(surface->pixels, picture_.data(), picture_.size());
   return true;
@@ -208,6 +243,7 @@ Vec2 SdlBackend::TargetSize() const {
 // overflows on points far away and crashes.
 void SdlBackend::Triangles(const std::vector<ScreenVertex>& triangles, const LabelImage* image, bool blend) {
   if (triangles.empty()) return;
+  ClearIfDue();
   if (software_ && !image) {
     TrianglesAsRows(triangles);
     return;
@@ -244,6 +280,7 @@ void SdlBackend::Triangles(const std::vector<ScreenVertex>& triangles, const Lab
 }
 
 void SdlBackend::Box(Vec2 low, Vec2 high, Rgba8 color) {
+  ClearIfDue();
   if (software_) {
     const Pixels pixels = OutputPixels();
     const PixelRect box = BoxPixels({low.x * pixels.scaleX, low.y * pixels.scaleY},
@@ -266,6 +303,7 @@ void SdlBackend::Box(Vec2 low, Vec2 high, Rgba8 color) {
 }
 
 void SdlBackend::Image(const ImagePart& part) {
+  ClearIfDue();
   SDL_Texture* texture = static_cast<const TextCache::Texture*>(part.image)->texture;
   const auto whole = [](float v) { return static_cast<int>(std::lround(v)); };
   const SDL_Rect source{whole(std::min(part.texelFrom.x, part.texelTo.x)), whole(std::min(part.texelFrom.y, part.texelTo.y)),

@@ -30,6 +30,10 @@ class SdlBackend final : public DrawBackend {
   bool KeepsPictures() const override { return software_; }
   bool KeepPicture() override;
   bool RestorePicture() override;
+  // Clears the target before what is drawn next, unless a kept picture is put back first
+  // (it covers the whole target); EndFrame does a clear still due.
+  void ClearFirst(Rgba8 color);
+  void EndFrame() { ClearIfDue(); }
 
  private:
   SDL_Renderer* renderer_;
@@ -44,6 +48,7 @@ class SdlBackend final : public DrawBackend {
   };
   Pixels OutputPixels() const;
   void TrianglesAsRows(const std::vector<ScreenVertex>& triangles);
+  void ClearIfDue();
   // Fills rects_ in one colour and empties it.
   void FillRects(Rgba8 color);
   // The surface that spans can be written straight into: the software renderer's own,
@@ -62,6 +67,8 @@ class SdlBackend final : public DrawBackend {
   std::vector<Span> spans_;
   SpanJoiner joiner_;
   std::vector<SDL_FRect> rects_;
+  bool clearDue_ = false;
+  Rgba8 clearColor_{};
   // The kept picture: the target's bytes, and the surface and pixel format they fit.
   std::vector<Uint8> picture_;
   const SDL_Surface* pictureOf_ = nullptr;

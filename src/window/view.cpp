@@ -15,12 +15,12 @@ GameView::TtfLibrary::~TtfLibrary() {
 }
 
 GameView::GameView(SDL_Renderer* renderer, SDL_Surface* target)
-    : renderer_(renderer), text_(renderer), backend_(renderer, text_, target), frame_(backend_) {}
+    : text_(renderer), backend_(renderer, text_, target), frame_(backend_) {}
 
 void GameView::Draw(World& world, float pixelScale) {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  backend_.ClearFirst({0, 0, 0, 255});
   frame_.Draw(world, pixelScale);
+  backend_.EndFrame();
 }
 
 }  // namespace hangar::app

@@ -30,7 +30,6 @@ class GameView {
     TtfLibrary& operator=(const TtfLibrary&) = delete;
   };
 
-  SDL_Renderer* renderer_;
   TtfLibrary ttf_;
   TextCache text_;
   SdlBackend backend_;
