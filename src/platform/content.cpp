@@ -12,11 +12,9 @@
 namespace hangar {
 namespace {
 
-// Scene files are parsed on up to this many threads at once, the caller's among them.
-constexpr unsigned kParseThreads = 4;
-
-// Calls parse(i) for every i below `count`, on a few threads at once where the platform has
-// them: each scene file is parsed on its own, against the same registry and settings.
+// Calls parse(i) for every i below `count`, on up to four threads at once (the caller's among
+// them) where the platform has threads: each scene file is parsed on its own, against the same
+// registry and settings.
 void ParseEach(size_t count, const std::function<void(size_t)>& parse) {
   std::atomic<size_t> next{0};
   const auto work = [&] {
@@ -24,6 +22,7 @@ void ParseEach(size_t count, const std::function<void(size_t)>& parse) {
   };
   std::vector<std::thread> helpers;
 #ifndef __EMSCRIPTEN__  // the page runs on one thread
+  constexpr unsigned kParseThreads = 4;
   const unsigned wanted =
       std::min({kParseThreads, std::max(1u, std::thread::hardware_concurrency()), static_cast<unsigned>(count)});
   for (unsigned i = 1; i < wanted; ++i) {
