@@ -337,6 +337,54 @@ TEST_F(WorldTest, MainCameraIsTheEarliestCreatedActiveObjectWithACamera) {
   }
 }
 
+TEST_F(WorldTest, RayCastsSeeEveryLiveColliderHoweverAndWheneverItCame) {
+  Object& back = world.CreateObject("back");
+  Object& middle = world.CreateObject("middle");
+  Object& front = world.CreateObject("front");
+  back.SetLocalPosition({0, 0, 2});
+  front.SetLocalPosition({0, 0, -2});
+  const Vec2 centre = world.WorldToScreen({0, 0, 0});
+  const auto hits = [&] {
+    std::vector<std::string> names;
+    for (const RayHit& hit : world.RaycastAll(centre)) names.push_back(hit.object->name());
+    return names;
+  };
+
+  struct Step {
+    std::string what;
+    std::function<void()> act;
+    std::vector<std::string> expected;   // nearest first
+  };
+  const std::vector<Step> steps = {
+      {"none has a collider", [] {}, {}},
+      {"the latest gets one first", [&] { front.AddCollider(); }, {"front"}},
+      {"then the earliest", [&] { back.AddCollider(); }, {"front", "back"}},
+      {"then the one between", [&] { middle.AddCollider(); }, {"front", "middle", "back"}},
+      {"one loses it", [&] { middle.RemoveCollider(); }, {"front", "back"}},
+      {"and gets one again", [&] { middle.AddCollider(); }, {"front", "middle", "back"}},
+      {"one is switched off", [&] { front.collider()->enabled = false; }, {"middle", "back"}},
+      {"one is deleted", [&] { back.Destroy(); }, {"middle"}},
+      {"the frame ends", [&] { Frames(1); }, {"middle"}},
+      {"losing and deleting many",
+       [&] {
+         front.RemoveCollider();
+         for (int i = 0; i < 8; ++i) {
+           Object& o = world.CreateObject("extra" + std::to_string(i));
+           o.AddCollider();
+           o.Destroy();
+         }
+         Frames(1);
+       },
+       {"middle"}},
+      {"a new one behind", [&] { world.CreateObject("late").AddCollider(); }, {"late", "middle"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(hits(), step.expected);
+  }
+}
+
 // ---------------------------------------------------------------- scene loads
 
 // A run-wide service: the first copy survives loads; a copy that arrives with a

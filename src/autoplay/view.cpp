@@ -139,14 +139,15 @@ uint8_t Eyes::KindOf(const Component& component) {
 }
 
 // A live collider that shows is looked for first: it is what most objects
-// lack, and cheaper to see than their components. One set of ray targets,
+// lack (the world lists those that have one), and cheaper to see than their
+// components. One set of ray targets,
 // taken when the first candidate needs it, serves the whole look: the scene
 // does not change while the player looks.
 void Eyes::TouchablesOf(const World& world, Touchables& found) {
   found.buttons.clear();
   found.draggables.clear();
   bool targetsTaken = false;
-  world.ForEachObject([&](const Object& object) {
+  world.ForEachWithCollider([&](const Object& object) {
     if (!LiveCollider(object) || !ShowsIn(view_, object, kTouchMinAlpha)) return;
     // The first tap button and the first thing to drag among the components not being removed, as Object::Get.
     const Component* button = nullptr;

@@ -78,7 +78,17 @@ SpriteAnimation& Object::AddAnimation() {
   if (!animation_) world_->animated_.push_back(id_);
   return animation_ ? *animation_ : animation_.emplace();
 }
-BoxCollider& Object::AddCollider() { return collider_ ? *collider_ : collider_.emplace(); }
+BoxCollider& Object::AddCollider() {
+  if (collider_) return *collider_;
+  world_->ListCollider(*this);
+  return collider_.emplace();
+}
+
+void Object::RemoveCollider() {
+  if (!collider_) return;
+  world_->UnlistCollider(*this);
+  collider_.reset();
+}
 Camera& Object::AddCamera() {
   if (camera_) return *camera_;
   std::vector<Object*>& cameras = world_->cameras_;

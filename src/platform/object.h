@@ -64,7 +64,7 @@ class Object {
   BoxCollider* collider() { return collider_ ? &*collider_ : nullptr; }
   const BoxCollider* collider() const { return collider_ ? &*collider_ : nullptr; }
   BoxCollider& AddCollider();
-  void RemoveCollider() { collider_.reset(); }
+  void RemoveCollider();
   AudioSource* audio() { return audio_ ? audio_.get() : nullptr; }
   const AudioSource* audio() const { return audio_ ? audio_.get() : nullptr; }
   AudioSource& AddAudio();

@@ -54,9 +54,22 @@ Object* World::Find(std::string_view name) const {
 }
 
 Object* World::Get(ObjectId id) const {
-  auto it = std::lower_bound(objects_.begin(), objects_.end(), id,
-                             [](const Entry& entry, ObjectId wanted) { return entry.id < wanted; });
-  return it == objects_.end() || it->id != id ? nullptr : it->object.get();
+  const Entry* entry = EntryOf(id);
+  return entry ? entry->object.get() : nullptr;
+}
+
+const World::Entry* World::EntryOf(ObjectId id) const {
+  if (objects_.empty() || id < objects_.front().id || id > objects_.back().id) return nullptr;
+  // Ids grow by at least one from entry to entry, so the entry of `id` lies no
+  // further from either end of the list than its id from the end's id: where
+  // no ids are missing between it and one end, it is found at once.
+  const size_t last = objects_.size() - 1;
+  const Entry* from = objects_.data() + (last - std::min<ObjectId>(last, objects_.back().id - id));
+  const Entry* to = objects_.data() + std::min<ObjectId>(last, id - objects_.front().id) + 1;
+  if (from->id == id) return from;
+  if (to[-1].id == id) return to - 1;
+  const Entry* it = std::lower_bound(from, to, id, [](const Entry& e, ObjectId wanted) { return e.id < wanted; });
+  return it != to && it->id == id ? it : nullptr;
 }
 
 Component* World::GetComponent(ComponentId id) const {
@@ -69,6 +82,27 @@ std::vector<Object*> World::Objects() const {
   live.reserve(objectCount());
   ForEachObject([&live](Object& o) { live.push_back(&o); });
   return live;
+}
+
+void World::ListCollider(Object& object) {
+  auto at = std::lower_bound(colliders_.begin(), colliders_.end(), object.id(),
+                             [](const Listed& listed, ObjectId id) { return listed.id < id; });
+  if (at != colliders_.end() && at->id == object.id()) {   // it had one before
+    at->object = &object;
+    --staleColliders_;
+  } else {
+    colliders_.insert(at, {object.id(), &object});
+  }
+}
+
+void World::UnlistCollider(const Object& object) {
+  auto at = std::lower_bound(colliders_.begin(), colliders_.end(), object.id(),
+                             [](const Listed& listed, ObjectId id) { return listed.id < id; });
+  at->object = nullptr;
+  if (++staleColliders_ * 2 > colliders_.size()) {
+    std::erase_if(colliders_, [](const Listed& listed) { return !listed.object; });
+    staleColliders_ = 0;
+  }
 }
 
 Object* World::MainCamera() const {
@@ -319,10 +353,9 @@ void World::DestroyObjectNow(Object& object) {
     if (named->second.empty()) byName_.erase(named);
   }
   if (object.camera_) std::erase(cameras_, &object);
+  if (object.collider_) UnlistCollider(object);
   ++staleObjects_;
-  auto entry = std::lower_bound(objects_.begin(), objects_.end(), object.id(),
-                                [](const Entry& e, ObjectId wanted) { return e.id < wanted; });
-  entry->object.reset();
+  objects_[static_cast<size_t>(EntryOf(object.id()) - objects_.data())].object.reset();
 }
 
 // ---------------------------------------------------------------- messages

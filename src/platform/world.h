@@ -70,6 +70,12 @@ class World {
     for (const Entry& entry : objects_)
       if (entry.object) visit(*entry.object);
   }
+  // The same for the live objects that carry a collider part, which most objects lack.
+  template <class Visit>
+  void ForEachWithCollider(Visit&& visit) const {
+    for (const Listed& listed : colliders_)
+      if (listed.object) visit(*listed.object);
+  }
   size_t objectCount() const { return objects_.size() - staleObjects_; }
   // How many objects the world has created so far: while it stays the same, no object has appeared.
   uint64_t objectsCreated() const { return nextObjectId_ - 1; }
@@ -192,7 +198,18 @@ class World {
     std::unique_ptr<Object> object;
   };
   std::vector<Entry> objects_;
+  const Entry* EntryOf(ObjectId id) const;   // none when the id is not listed
   std::vector<Object*> cameras_;            // objects with a camera part, in creation order
+  // Objects with a collider part, in creation order. One that loses it, or is
+  // deleted, leaves its entry empty until they make up half of the list.
+  struct Listed {
+    ObjectId id;
+    Object* object;
+  };
+  std::vector<Listed> colliders_;
+  size_t staleColliders_ = 0;
+  void ListCollider(Object& object);
+  void UnlistCollider(const Object& object);
   // Names to their live objects by creation (ids grow with it): Find takes the
   // first, a deletion removes one in O(log n) however many share its name.
   struct NameHash {

@@ -69,7 +69,7 @@ std::optional<RayHit> World::Raycast(Vec2 screen, float maxDistance) const {
 void RayTargets::Take(const World& world, const CameraView& view) {
   view_ = view;
   boxes_.clear();
-  world.ForEachObject([this](Object& o) {
+  world.ForEachWithCollider([this](Object& o) {
     const BoxCollider* box = o.collider();
     if (o.destroyPending() || !box || !box->enabled || !o.ActiveInHierarchy()) return;
     const Mat4 m = o.WorldMatrix();
