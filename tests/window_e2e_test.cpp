@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -100,6 +101,34 @@ TEST_F(WindowProgram, TheLargestLabelsAndBurstsTheContentAcceptsAreDrawn) {
   ASSERT_EQ(run.Wait(120), 0) << Joined(ReadLines(Path("largest.err")));
   for (const char* name : {"scene-0.png", "scene-1.png", "scene-2.png", "scene-3.png"})
     EXPECT_TRUE(SizeOfPng(Path("shots") / name)) << name;
+}
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The splash and the loading scene go on to the next scene before they settle. Each is shown
+// as it looked shortly before, the same picture on a fresh temporary profile and on a given
+// one (a different way to the picture), and not the scene it went to.
+TEST_F(WindowProgram, ASceneThatLeavesIsShownAsItLastLookedWhateverTheProfile) {
+  const std::vector<std::string> scenes = {"--scene", "0", "--scene", "1", "--scene", "2"};
+  std::vector<std::string> temporary = {HANGAR_BINARY, "--screenshot", Path("temporary").string()};
+  std::vector<std::string> given = {HANGAR_BINARY, "--screenshot", Path("given").string(), "--profile",
+                                    Path("profile").string()};
+  temporary.insert(temporary.end(), scenes.begin(), scenes.end());
+  given.insert(given.end(), scenes.begin(), scenes.end());
+  ChildProcess onTemporary(temporary, {}, Path("temporary"));
+  ChildProcess onGiven(given, {}, Path("given"));
+  ASSERT_EQ(onTemporary.Wait(120), 0) << Joined(ReadLines(Path("temporary.err")));
+  ASSERT_EQ(onGiven.Wait(120), 0) << Joined(ReadLines(Path("given.err")));
+  for (const char* name : {"scene-0.png", "scene-1.png", "scene-2.png"}) {
+    const std::string picture = Bytes(Path("temporary") / name);
+    EXPECT_FALSE(picture.empty()) << name;
+    EXPECT_TRUE(picture == Bytes(Path("given") / name)) << name;
+  }
+  EXPECT_NE(Bytes(Path("temporary") / "scene-1.png"), Bytes(Path("temporary") / "scene-2.png"))
+      << "the loading scene is not shown by the main menu it goes to";
 }
 
 // The RGBA pixel at (x, y) of a PNG file.
