@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace hangar::app {
 namespace {
@@ -13,9 +18,23 @@ constexpr float kCutMargin = 64;
 constexpr float kSizeStep = 1.1f;   // sizes above kExactUpTo go in steps of this ratio
 constexpr int kExactUpTo = 16;
 
-uint8_t Channel(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f); }
+#if defined(__SSE2__)
+static_assert(sizeof(Color) == 4 * sizeof(float));
+// Each channel clamped to 0..1, times 255, plus a half, cut to a whole: four at once (a NaN becomes 0).
+Rgba8 Channels(Color c) {
+  const __m128 clamped = _mm_max_ps(_mm_setzero_ps(), _mm_min_ps(_mm_set1_ps(1.0f), _mm_loadu_ps(&c.r)));
+  const __m128i whole = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(clamped, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+  const __m128i words = _mm_packs_epi32(whole, whole);
+  const uint32_t bytes = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+  Rgba8 out;
+  std::memcpy(&out, &bytes, sizeof out);
+  return out;
+}
+#else
+uint8_t Channel(float value) { return value > 0 ? static_cast<uint8_t>(std::min(value, 1.0f) * 255 + 0.5f) : 0; }
 
 Rgba8 Channels(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+#endif
 
 }  // namespace
 
@@ -41,8 +60,15 @@ int RoundedLabelSize(float pixelSize) {
 
 void Canvas::Append(const std::vector<MeshVertex>& triangles, const Affine& toScreen, Color tint,
                     std::vector<ScreenVertex>& out) {
-  out.reserve(out.size() + triangles.size());
-  for (const MeshVertex& v : triangles) out.push_back({toScreen.Apply(v.position), Channels(v.color * tint), v.uv});
+  const size_t from = out.size();
+  out.resize(from + triangles.size());
+  ScreenVertex* to = out.data() + from;
+  // An untinted drawing (the most common) skips multiplying by one.
+  if (tint == Color::White()) {
+    for (const MeshVertex& v : triangles) *to++ = {toScreen.Apply(v.position), Channels(v.color), v.uv};
+  } else {
+    for (const MeshVertex& v : triangles) *to++ = {toScreen.Apply(v.position), Channels(v.color * tint), v.uv};
+  }
 }
 
 void Canvas::Triangles(const std::vector<MeshVertex>& triangles, const Affine& toScreen, Color tint) {

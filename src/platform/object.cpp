@@ -80,13 +80,13 @@ SpriteAnimation& Object::AddAnimation() {
 }
 BoxCollider& Object::AddCollider() {
   if (collider_) return *collider_;
-  world_->ListCollider(*this);
+  world_->colliders_.Insert(id_, this);
   return collider_.emplace();
 }
 
 void Object::RemoveCollider() {
   if (!collider_) return;
-  world_->UnlistCollider(*this);
+  world_->colliders_.Remove(id_);
   collider_.reset();
 }
 Camera& Object::AddCamera() {

@@ -2,7 +2,7 @@
 // The live box colliders of a scene and its camera view, taken at one moment,
 // for ray casts from screen points. Many casts against a scene that does not
 // change in between (a look over the whole screen) work out each collider's
-// bounds once; the world's own ray casts take a fresh one each time.
+// bounds once; the world's own single casts work them out as they go.
 #include <optional>
 #include <vector>
 
@@ -24,14 +24,18 @@ class RayTargets {
   // The first of All's hits, found without gathering and sorting them all.
   std::optional<RayHit> First(Vec2 screen, float maxDistance = 1e8f) const;
 
- private:
-  // A collider's axis-aligned world bounds.
+  // A live collider's axis-aligned world bounds.
   struct Box {
     Object* object;
     Vec3 center, extent;
   };
+  // None when the object's collider is missing, switched off, or on an object inactive or being deleted.
+  static std::optional<Box> BoxOf(Object& object);
+  // Where the ray from the camera through `point` meets the box, if it does
+  // within `maxDistance`: the distance from the camera to the near side of its bounds.
   static std::optional<float> HitDistance(const Box& box, Vec3 point, float maxDistance);
 
+ private:
   CameraView view_;
   std::vector<Box> boxes_;   // in creation order
 };

@@ -30,9 +30,9 @@ World::World(uint32_t seed) : random_(seed), tweens_(std::make_unique<TweenSyste
 
 World::~World() {
   tweens_->Clear();
-  for (const Entry& entry : objects_)
-    if (entry.object)
-      for (auto& c : entry.object->components_) c->OnDestroy();
+  objects_.ForEach([](Object& o) {
+    for (auto& c : o.components_) c->OnDestroy();
+  });
 }
 
 // ---------------------------------------------------------------- objects
@@ -41,7 +41,7 @@ Object& World::CreateObject(std::string name, Object* parent) {
   const ObjectId id = nextObjectId_++;
   auto object = std::make_unique<Object>(*this, id, std::move(name));
   Object& o = *object;
-  objects_.push_back({id, std::move(object)});
+  objects_.Append(id, std::move(object));
   byName_[o.name()].emplace(id, &o);
   if (parent) o.SetParent(parent, false);
   return o;
@@ -53,24 +53,7 @@ Object* World::Find(std::string_view name) const {
   return it == byName_.end() ? nullptr : it->second.begin()->second;
 }
 
-Object* World::Get(ObjectId id) const {
-  const Entry* entry = EntryOf(id);
-  return entry ? entry->object.get() : nullptr;
-}
-
-const World::Entry* World::EntryOf(ObjectId id) const {
-  if (objects_.empty() || id < objects_.front().id || id > objects_.back().id) return nullptr;
-  // Ids grow by at least one from entry to entry, so the entry of `id` lies no
-  // further from either end of the list than its id from the end's id: where
-  // no ids are missing between it and one end, it is found at once.
-  const size_t last = objects_.size() - 1;
-  const Entry* from = objects_.data() + (last - std::min<ObjectId>(last, objects_.back().id - id));
-  const Entry* to = objects_.data() + std::min<ObjectId>(last, id - objects_.front().id) + 1;
-  if (from->id == id) return from;
-  if (to[-1].id == id) return to - 1;
-  const Entry* it = std::lower_bound(from, to, id, [](const Entry& e, ObjectId wanted) { return e.id < wanted; });
-  return it != to && it->id == id ? it : nullptr;
-}
+Object* World::Get(ObjectId id) const { return objects_.Find(id); }
 
 Component* World::GetComponent(ComponentId id) const {
   auto it = components_.find(id);
@@ -82,27 +65,6 @@ std::vector<Object*> World::Objects() const {
   live.reserve(objectCount());
   ForEachObject([&live](Object& o) { live.push_back(&o); });
   return live;
-}
-
-void World::ListCollider(Object& object) {
-  auto at = std::lower_bound(colliders_.begin(), colliders_.end(), object.id(),
-                             [](const Listed& listed, ObjectId id) { return listed.id < id; });
-  if (at != colliders_.end() && at->id == object.id()) {   // it had one before
-    at->object = &object;
-    --staleColliders_;
-  } else {
-    colliders_.insert(at, {object.id(), &object});
-  }
-}
-
-void World::UnlistCollider(const Object& object) {
-  auto at = std::lower_bound(colliders_.begin(), colliders_.end(), object.id(),
-                             [](const Listed& listed, ObjectId id) { return listed.id < id; });
-  at->object = nullptr;
-  if (++staleColliders_ * 2 > colliders_.size()) {
-    std::erase_if(colliders_, [](const Listed& listed) { return !listed.object; });
-    staleColliders_ = 0;
-  }
 }
 
 Object* World::MainCamera() const {
@@ -330,14 +292,13 @@ void World::FlushDeletions() {
     for (ObjectId id : doomed)
       if (Object* o = Get(id)) DestroyObjectNow(*o);
   }
-  CompactOrders();
+  CompactAnimated();
 }
 
-void World::CompactOrders() {
-  if (staleObjects_ * 2 > objects_.size()) {
-    std::erase_if(objects_, [](const Entry& entry) { return !entry.object; });
+void World::CompactAnimated() {
+  if (staleAnimated_ * 2 > animated_.size()) {
     std::erase_if(animated_, [this](ObjectId id) { return !Get(id); });
-    staleObjects_ = 0;
+    staleAnimated_ = 0;
   }
 }
 
@@ -353,9 +314,9 @@ void World::DestroyObjectNow(Object& object) {
     if (named->second.empty()) byName_.erase(named);
   }
   if (object.camera_) std::erase(cameras_, &object);
-  if (object.collider_) UnlistCollider(object);
-  ++staleObjects_;
-  objects_[static_cast<size_t>(EntryOf(object.id()) - objects_.data())].object.reset();
+  if (object.collider_) colliders_.Remove(object.id());
+  if (object.animation_) ++staleAnimated_;
+  objects_.Remove(object.id());   // the object goes last
 }
 
 // ---------------------------------------------------------------- messages

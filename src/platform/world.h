@@ -19,6 +19,7 @@
 
 #include "platform/device.h"
 #include "platform/events.h"
+#include "platform/id_list.h"
 #include "platform/input.h"
 #include "platform/object.h"
 #include "platform/random.h"
@@ -67,16 +68,14 @@ class World {
   // copy of the list: visit must not create objects.
   template <class Visit>
   void ForEachObject(Visit&& visit) const {
-    for (const Entry& entry : objects_)
-      if (entry.object) visit(*entry.object);
+    objects_.ForEach(visit);
   }
   // The same for the live objects that carry a collider part, which most objects lack.
   template <class Visit>
   void ForEachWithCollider(Visit&& visit) const {
-    for (const Listed& listed : colliders_)
-      if (listed.object) visit(*listed.object);
+    colliders_.ForEach(visit);
   }
-  size_t objectCount() const { return objects_.size() - staleObjects_; }
+  size_t objectCount() const { return objects_.size(); }
   // How many objects the world has created so far: while it stays the same, no object has appeared.
   uint64_t objectsCreated() const { return nextObjectId_ - 1; }
   // The first active object with a camera part.
@@ -183,33 +182,17 @@ class World {
   void RunScheduler();
   void FlushDeletions();
   void DestroyObjectNow(Object& object);
-  // Drops the entries of deleted objects from the ordered lists once they
-  // make up half of them, so a deletion costs O(1) amortised.
-  void CompactOrders();
+  // Drops the ids of deleted objects from the list of animated ones once
+  // they make up half of it, so a deletion costs O(1) amortised.
+  void CompactAnimated();
   bool CallEntry(Component& target, std::string_view step, std::optional<int32_t> argument);
   void UnloadScene();
   void AdvanceAnimations();
 
-  // Every object in creation order, which is the order of their ids, so that
-  // Get finds one by binary search. A deleted object leaves its entry empty
-  // until CompactOrders drops it.
-  struct Entry {
-    ObjectId id;
-    std::unique_ptr<Object> object;
-  };
-  std::vector<Entry> objects_;
-  const Entry* EntryOf(ObjectId id) const;   // none when the id is not listed
+  // Every object in creation order, which is the order of their ids.
+  IdList<std::unique_ptr<Object>> objects_;
   std::vector<Object*> cameras_;            // objects with a camera part, in creation order
-  // Objects with a collider part, in creation order. One that loses it, or is
-  // deleted, leaves its entry empty until they make up half of the list.
-  struct Listed {
-    ObjectId id;
-    Object* object;
-  };
-  std::vector<Listed> colliders_;
-  size_t staleColliders_ = 0;
-  void ListCollider(Object& object);
-  void UnlistCollider(const Object& object);
+  IdList<Object*> colliders_;               // objects with a collider part
   // Names to their live objects by creation (ids grow with it): Find takes the
   // first, a deletion removes one in O(log n) however many share its name.
   struct NameHash {
@@ -250,7 +233,7 @@ class World {
   // What Destroy and RemoveComponent asked for since the last flush.
   std::vector<ObjectId> doomed_;
   std::vector<ObjectId> removalsOn_;       // objects with a component whose removal is pending
-  size_t staleObjects_ = 0;                // deleted objects' entries still in the ordered lists
+  size_t staleAnimated_ = 0;               // deleted objects' ids still in animated_
   bool loading_ = false;   // components created now wake once the whole scene exists
   std::unordered_map<std::type_index, std::shared_ptr<void>> runState_;
 };

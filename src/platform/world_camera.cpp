@@ -56,37 +56,24 @@ Vec2 World::WorldToScreen(Vec3 world) const { return View().WorldToScreen(world)
 
 bool World::ScreenInViewport(Vec2 screen) const { return View().Contains(screen); }
 
-std::vector<RayHit> World::RaycastAll(Vec2 screen, float maxDistance) const {
-  return RayTargets(*this).All(screen, maxDistance);
-}
-
-std::optional<RayHit> World::Raycast(Vec2 screen, float maxDistance) const {
-  return RayTargets(*this).First(screen, maxDistance);
-}
-
 // ---------------------------------------------------------------- ray targets
 
-void RayTargets::Take(const World& world, const CameraView& view) {
-  view_ = view;
-  boxes_.clear();
-  world.ForEachWithCollider([this](Object& o) {
-    const BoxCollider* box = o.collider();
-    if (o.destroyPending() || !box || !box->enabled || !o.ActiveInHierarchy()) return;
-    const Mat4 m = o.WorldMatrix();
-    // Axis-aligned bounds of the turned and scaled box.
-    Box& b = boxes_.emplace_back(Box{&o, m.TransformPoint(box->center), {}});
-    for (int axis = 0; axis < 3; ++axis) {
-      const Vec3 col = m.Column(axis);
-      const float half = (axis == 0 ? box->size.x : axis == 1 ? box->size.y : box->size.z) / 2;
-      b.extent.x += std::fabs(col.x) * half;
-      b.extent.y += std::fabs(col.y) * half;
-      b.extent.z += std::fabs(col.z) * half;
-    }
-  });
+std::optional<RayTargets::Box> RayTargets::BoxOf(Object& o) {
+  const BoxCollider* box = o.collider();
+  if (o.destroyPending() || !box || !box->enabled || !o.ActiveInHierarchy()) return std::nullopt;
+  const Mat4 m = o.WorldMatrix();
+  // Axis-aligned bounds of the turned and scaled box.
+  Box b{&o, m.TransformPoint(box->center), {}};
+  for (int axis = 0; axis < 3; ++axis) {
+    const Vec3 col = m.Column(axis);
+    const float half = (axis == 0 ? box->size.x : axis == 1 ? box->size.y : box->size.z) / 2;
+    b.extent.x += std::fabs(col.x) * half;
+    b.extent.y += std::fabs(col.y) * half;
+    b.extent.z += std::fabs(col.z) * half;
+  }
+  return b;
 }
 
-// Where the ray from the camera through `point` meets the box, if it does
-// within `maxDistance`: the distance from the camera to the near side of its bounds.
 std::optional<float> RayTargets::HitDistance(const Box& box, Vec3 point, float maxDistance) {
   const Vec3 center = box.center, extent = box.extent;
   if (point.x < center.x - extent.x || point.x > center.x + extent.x || point.y < center.y - extent.y ||
@@ -110,27 +97,68 @@ bool HitsFirst(const RayHit& a, const RayHit& b) {
   return a.object->id() > b.object->id();
 }
 
-}  // namespace
-
-std::vector<RayHit> RayTargets::All(Vec2 screen, float maxDistance) const {
+// The casts, against the boxes that each(visit) hands to visit one by one.
+template <class EachBox>
+std::vector<RayHit> AllHits(const CameraView& view, Vec2 screen, float maxDistance, const EachBox& each) {
   std::vector<RayHit> hits;
-  if (!view_.Contains(screen)) return hits;  // the letterbox bands hit nothing
-  const Vec3 point = view_.ScreenToWorld(screen);
-  for (const Box& box : boxes_)
-    if (const std::optional<float> distance = HitDistance(box, point, maxDistance))
+  if (!view.Contains(screen)) return hits;  // the letterbox bands hit nothing
+  const Vec3 point = view.ScreenToWorld(screen);
+  each([&](const RayTargets::Box& box) {
+    if (const std::optional<float> distance = RayTargets::HitDistance(box, point, maxDistance))
       hits.push_back({box.object, *distance});
+  });
   std::stable_sort(hits.begin(), hits.end(), HitsFirst);
   return hits;
 }
 
-std::optional<RayHit> RayTargets::First(Vec2 screen, float maxDistance) const {
-  if (!view_.Contains(screen)) return std::nullopt;
-  const Vec3 point = view_.ScreenToWorld(screen);
+template <class EachBox>
+std::optional<RayHit> FirstHit(const CameraView& view, Vec2 screen, float maxDistance, const EachBox& each) {
+  if (!view.Contains(screen)) return std::nullopt;
+  const Vec3 point = view.ScreenToWorld(screen);
   std::optional<RayHit> first;
-  for (const Box& box : boxes_)
-    if (const std::optional<float> distance = HitDistance(box, point, maxDistance))
+  each([&](const RayTargets::Box& box) {
+    if (const std::optional<float> distance = RayTargets::HitDistance(box, point, maxDistance))
       if (const RayHit hit{box.object, *distance}; !first || HitsFirst(hit, *first)) first = hit;
+  });
   return first;
+}
+
+// The world's live boxes, worked out as they are handed over.
+auto LiveBoxes(const World& world) {
+  return [&world](const auto& visit) {
+    world.ForEachWithCollider([&](Object& o) {
+      if (const std::optional<RayTargets::Box> box = RayTargets::BoxOf(o)) visit(*box);
+    });
+  };
+}
+
+}  // namespace
+
+void RayTargets::Take(const World& world, const CameraView& view) {
+  view_ = view;
+  boxes_.clear();
+  LiveBoxes(world)([this](const Box& box) { boxes_.push_back(box); });
+}
+
+std::vector<RayHit> RayTargets::All(Vec2 screen, float maxDistance) const {
+  return AllHits(view_, screen, maxDistance, [this](const auto& visit) {
+    for (const Box& box : boxes_) visit(box);
+  });
+}
+
+std::optional<RayHit> RayTargets::First(Vec2 screen, float maxDistance) const {
+  return FirstHit(view_, screen, maxDistance, [this](const auto& visit) {
+    for (const Box& box : boxes_) visit(box);
+  });
+}
+
+// A single cast works each box out as it goes, without keeping them.
+std::vector<RayHit> World::RaycastAll(Vec2 screen, float maxDistance) const {
+  return AllHits(View(), screen, maxDistance, LiveBoxes(*this));
+}
+
+std::optional<RayHit> World::Raycast(Vec2 screen, float maxDistance) const {
+  return FirstHit(View(), screen, maxDistance, LiveBoxes(*this));
 }
 
 }  // namespace hangar

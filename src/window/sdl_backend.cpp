@@ -316,6 +316,14 @@ void SdlBackend::Image(const ImagePart& part) {
   const SDL_FRect target{left, top, right - left, bottom - top};
   const bool mirroredX = (part.from.x > part.to.x) != (part.texelFrom.x > part.texelTo.x);
   const bool mirroredY = (part.from.y > part.to.y) != (part.texelFrom.y > part.texelTo.y);
+  if (!mirroredX && !mirroredY) {
+    if (SDL_Surface* direct = DirectTarget(OutputPixels());
+        direct && CopyLabel(direct, *static_cast<const TextCache::Texture*>(part.image), source,
+                            {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                             static_cast<int>(bottom - top)},
+                            part.tint))
+      return;
+  }
   SDL_SetTextureColorMod(texture, part.tint.r, part.tint.g, part.tint.b);
   SDL_SetTextureAlphaMod(texture, part.tint.a);
   if (!mirroredX && !mirroredY) {
@@ -324,6 +332,42 @@ void SdlBackend::Image(const ImagePart& part) {
   }
   const int flip = (mirroredX ? SDL_FLIP_HORIZONTAL : 0) | (mirroredY ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(renderer_, texture, &source, &target, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+// The software renderer copies a part of its size as it is; a part of another size it scales
+// first (linearly, into a surface of the target's size in the label's format), then copies that
+// with the label's blending and tint.
+bool SdlBackend::CopyLabel(SDL_Surface* surface, const TextCache::Texture& label, const SDL_Rect& source,
+                           SDL_Rect target, Rgba8 tint) {
+  if (!label.pixels) return false;
+  SDL_Surface* from = label.pixels;
+  const SDL_Rect* part = &source;
+  if (source.w != target.w || source.h != target.h) {
+    if (!(from = Scaled(label, source, target.w, target.h))) return false;
+    part = nullptr;
+  }
+  SDL_RenderFlush(renderer_);   // what was queued before lands first
+  SDL_SetSurfaceColorMod(from, tint.r, tint.g, tint.b);
+  SDL_SetSurfaceAlphaMod(from, tint.a);
+  SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
+  return SDL_BlitSurface(from, part, surface, &target) == 0;
+}
+
+SDL_Surface* SdlBackend::Scaled(const TextCache::Texture& label, const SDL_Rect& source, int width, int height) {
+  constexpr size_t kScaledBytes = 16 << 20;
+  const ScaledKey key{&label, source.x, source.y, source.w, source.h, width, height};
+  if (auto it = scaled_.find(key); it != scaled_.end()) return it->second.get();
+  const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  if (bytes > kScaledBytes) return nullptr;
+  if (scaledBytes_ + bytes > kScaledBytes) {   // a pulsing label leaves many sizes behind: start over
+    scaled_.clear();
+    scaledBytes_ = 0;
+  }
+  std::unique_ptr<SDL_Surface, FreeSurface> scaled(
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 0, label.pixels->format->format));
+  if (!scaled || SDL_SoftStretchLinear(label.pixels, &source, scaled.get(), nullptr) != 0) return nullptr;
+  scaledBytes_ += bytes;
+  return scaled_.emplace(key, std::move(scaled)).first->second.get();
 }
 
 const LabelImage* SdlBackend::Label(const std::string& text, int pixelSize) { return text_.Get(text, pixelSize); }

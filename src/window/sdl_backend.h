@@ -3,6 +3,9 @@
 // boxes as filled rectangles, labels as SDL_ttf textures (copied where upright).
 #include <SDL.h>
 
+#include <compare>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,12 @@ class SdlBackend final : public DrawBackend {
   SDL_Surface* DirectTarget(const Pixels& pixels) const;
   // Writes spans_ in one colour into `surface` as the renderer would fill them as rectangles.
   void WriteSpans(SDL_Surface* surface, Rgba8 color);
+  // Copies an upright part of a label into `surface` as the software renderer would: scaled
+  // parts are scaled once and kept, then blended in as the renderer blends its own scaled
+  // copy; false when the label's pixels are not at hand.
+  bool CopyLabel(SDL_Surface* surface, const TextCache::Texture& label, const SDL_Rect& source, SDL_Rect target,
+                 Rgba8 tint);
+  SDL_Surface* Scaled(const TextCache::Texture& label, const SDL_Rect& source, int width, int height);
 
   // On the software renderer untextured triangles and boxes are filled as rows of
   // whole pixels (its triangles cost several times as much, and it blends each
@@ -69,6 +78,17 @@ class SdlBackend final : public DrawBackend {
   std::vector<SDL_FRect> rects_;
   bool clearDue_ = false;
   Rgba8 clearColor_{};
+  // Scaled parts of labels, by label, part and size, up to kScaledBytes of pixels in all.
+  struct ScaledKey {
+    const LabelImage* label;
+    int x, y, w, h, width, height;
+    auto operator<=>(const ScaledKey&) const = default;
+  };
+  struct FreeSurface {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+  };
+  std::map<ScaledKey, std::unique_ptr<SDL_Surface, FreeSurface>> scaled_;
+  size_t scaledBytes_ = 0;
   // The kept picture: the target's bytes, and the surface and pixel format they fit.
   std::vector<Uint8> picture_;
   const SDL_Surface* pictureOf_ = nullptr;

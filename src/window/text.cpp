@@ -13,7 +13,10 @@ constexpr int kWidestTexture = 4096;
 }  // namespace
 
 TextCache::~TextCache() {
-  for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, entry] : textures_) {
+    SDL_DestroyTexture(entry.texture);
+    SDL_FreeSurface(entry.pixels);
+  }
   for (auto& [size, font] : fonts_)
     if (font) TTF_CloseFont(font);
 }
@@ -50,7 +53,12 @@ const TextCache::Texture* TextCache::Get(const std::string& text, int size) {
   entry.width = surface->w;
   entry.height = surface->h;
   entry.pixelSize = size;
-  SDL_FreeSurface(surface);
+  if (Uint32 format = 0; entry.texture && SDL_QueryTexture(entry.texture, &format, nullptr, nullptr, nullptr) == 0 &&
+                         format == surface->format->format) {
+    entry.pixels = surface;
+  } else {
+    SDL_FreeSurface(surface);
+  }
   if (!entry.texture) return nullptr;
   SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);

@@ -16,6 +16,9 @@ class TextCache {
  public:
   struct Texture : LabelImage {
     SDL_Texture* texture = nullptr;
+    // The texture's very pixels as a surface of the same format, for a backend that
+    // copies them itself; null where the texture took another format.
+    SDL_Surface* pixels = nullptr;
   };
 
   // Needs TTF_Init; the renderer must outlive the cache.
