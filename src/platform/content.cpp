@@ -2,42 +2,10 @@
 #include "platform/content.h"
 
 #include <algorithm>
-#include <atomic>
-#include <functional>
-#include <system_error>
-#include <thread>
 
 #include "platform/content_json.h"
 
 namespace hangar {
-namespace {
-
-// Calls parse(i) for every i below `count`, on up to four threads at once (the caller's among
-// them) where the platform has threads: each scene file is parsed on its own, against the same
-// registry and settings.
-void ParseEach(size_t count, const std::function<void(size_t)>& parse) {
-  std::atomic<size_t> next{0};
-  const auto work = [&] {
-    for (size_t i = next++; i < count; i = next++) parse(i);
-  };
-  std::vector<std::thread> helpers;
-#ifndef __EMSCRIPTEN__  // the page runs on one thread
-  constexpr unsigned kParseThreads = 4;
-  const unsigned wanted =
-      std::min({kParseThreads, std::max(1u, std::thread::hardware_concurrency()), static_cast<unsigned>(count)});
-  for (unsigned i = 1; i < wanted; ++i) {
-    try {
-      helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // the threads already there parse the rest
-    }
-  }
-#endif
-  work();
-  for (std::thread& helper : helpers) helper.join();
-}
-
-}  // namespace
 
 std::string ContentError::ToString() const {
   std::string text = file;
@@ -143,9 +111,8 @@ std::variant<ContentLibrary, std::vector<ContentError>> ContentLibrary::Load(con
   if (failure) errors.push_back({scenesDir.string(), "", "", "cannot read the folder: " + failure.message()});
   std::sort(files.begin(), files.end());
 
-  std::vector<std::variant<SceneContent, std::vector<ContentError>>> parsedFiles(files.size());
-  ParseEach(files.size(), [&](size_t i) { parsedFiles[i] = ParseScene(files[i], registry, library.settings_); });
-  for (auto& parsed : parsedFiles) {
+  for (const auto& file : files) {
+    auto parsed = ParseScene(file, registry, library.settings_);
     if (auto* faults = std::get_if<std::vector<ContentError>>(&parsed)) {
       errors.insert(errors.end(), faults->begin(), faults->end());
       continue;
