@@ -547,10 +547,16 @@ async function levelTwoOpen(game, when) {
   if (lock.button !== "1" || padlock.alpha !== 0) fail(`level 2 is not open ${when}: ${JSON.stringify({ lock, padlock })}`);
 }
 
+// Writes the store's text from a page of the same site that runs no game: a game page still
+// open could write its own store over it before the next visit reads it.
+async function storeWithoutGame(game, text) {
+  await game.page.goto(new URL("manifest.webmanifest", game.page.url()).href);
+  await game.page.evaluate((item, value) => localStorage.setItem(item, value), kStoreItem, text);
+}
+
 // The parents' full-screen choice (kept from an earlier visit) is taken at the first tap.
 async function fullScreenChoice(game, url) {
-  await game.page.evaluate((item, text) => localStorage.setItem(item, text), kStoreItem,
-                           storeText({ ParentFullScreen: 1 }));
+  await storeWithoutGame(game, storeText({ ParentFullScreen: 1 }));
   await game.open(url);
   await game.untilScene(2);
   if (await game.page.evaluate(() => !!document.fullscreenElement)) fail("full screen came before any tap");
@@ -672,7 +678,7 @@ try {
   if (stored !== storeText({ Level2Lock: 1 })) fail(`the stored store is not the store's text: ${stored}`);
   await fullScreenChoice(game, traced);
 
-  await game.page.evaluate((item) => localStorage.setItem(item, "little-hangar-prefs 1\nLevel2Lock 1\n"), kStoreItem);
+  await storeWithoutGame(game, "little-hangar-prefs 1\nLevel2Lock 1\n");
   await game.open(traced);
   await game.untilLine("kept aside as little-hangar/prefs.txt.corrupt-1, starting empty");
   if ((await game.storage("little-hangar/prefs.txt.corrupt-1")) !== "little-hangar-prefs 1\nLevel2Lock 1\n" ||
