@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/limited_run.h"
+#include "support/test_folder.h"
 
 namespace hangar {
 namespace {
@@ -82,9 +83,7 @@ const Tool kTools[] = {
 class FullDiskFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() / ("full_disk_files_test-" + std::to_string(getpid()) + "-" + test->name());
-    fs::remove_all(root_);
+    root_ = test::FreshTestFolder("full_disk_files_test");
   }
   void TearDown() override { fs::remove_all(root_); }
   fs::path root_;

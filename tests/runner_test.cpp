@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_folder.h"
+
 extern char** environ;
 
 namespace {
@@ -47,9 +49,7 @@ std::string ReadFile(const fs::path& file) {
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() / ("runner_test-" + std::to_string(getpid()) + "-" + test->name());
-    fs::remove_all(folder_);
+    folder_ = hangar::test::FreshTestFolder("runner_test");
     fs::create_directories(folder_);
   }
   void TearDown() override { fs::remove_all(folder_); }

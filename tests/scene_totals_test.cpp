@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/limited_run.h"
+#include "support/test_folder.h"
 
 namespace hangar {
 namespace {
@@ -52,9 +53,7 @@ const std::string& Polygon(int i, std::string& out) {
 class SceneTotals : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() / ("scene_totals_test-" + std::to_string(getpid()) + "-" + test->name());
-    fs::remove_all(folder_);
+    folder_ = test::FreshTestFolder("scene_totals_test");
     fs::create_directories(folder_ / "scenes");
     fs::copy_file(fs::path(HANGAR_CONTENT_DIR) / "settings.json", folder_ / "settings.json");
   }

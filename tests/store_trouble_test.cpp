@@ -23,6 +23,7 @@
 #include "platform/prefs.h"
 #include "support/limited_run.h"
 #include "support/store_text.h"
+#include "support/test_folder.h"
 
 namespace hangar {
 namespace {
@@ -49,9 +50,7 @@ Outcome Hangar(const std::vector<std::string>& args, std::optional<rlim_t> fileS
 class StoreTroubleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() / ("store_trouble_test-" + std::to_string(getpid()) + "-" + test->name());
-    fs::remove_all(folder_);
+    folder_ = test::FreshTestFolder("store_trouble_test");
     fs::create_directories(profile());
   }
   void TearDown() override { fs::remove_all(folder_); }
