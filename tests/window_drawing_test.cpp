@@ -154,6 +154,8 @@ TEST(WindowDrawingFast, APictureOfWhatStandsStillDrawsAsAFullDrawWhileTheGamePla
       {"splash, menu, level select, first station", {}, 0, 75},
       {"interior and seats", {{"Level6Lock", 1}}, 3, 90},
       {"paint and the finale", {{"Level8Lock", 1}}, 3, 120},
+      // Its lights change a few times a second under what moves.
+      {"engine and testing", {{"Level7Lock", 1}}, 3, 100},
   };
   for (const Play& play : plays) {
     SCOPED_TRACE(play.what);

@@ -98,14 +98,14 @@ void Canvas::Flush() {
   batch_.clear();
 }
 
-bool Canvas::KeepPicture() {
+bool Canvas::KeepPicture(int slot) {
   Flush();
-  return backend_.KeepPicture();
+  return backend_.KeepPicture(slot);
 }
 
-bool Canvas::RestorePicture() {
+bool Canvas::RestorePicture(int slot) {
   Flush();
-  return backend_.RestorePicture();
+  return backend_.RestorePicture(slot);
 }
 
 bool Canvas::LabelQuad(const TextLabel& label, const Affine& toScreen, const LabelImage*& image,

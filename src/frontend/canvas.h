@@ -81,13 +81,14 @@ class DrawBackend {
   // must keep only the texels that can show (the SDL software renderer overflows on
   // far points); none: labels are drawn whole.
   virtual Vec2 TargetSize() const { return {}; }
-  // True when the backend can keep a picture of what is drawn so far and later put it
-  // back in place of drawing it again.
+  // True when the backend can keep pictures of what is drawn so far, kPictures of them
+  // in slots 0 to kPictures - 1, and later put one back in place of drawing it again.
+  static constexpr int kPictures = 2;
   virtual bool KeepsPictures() const { return false; }
-  // Keeps the picture as drawn so far; false when it cannot.
-  virtual bool KeepPicture() { return false; }
-  // Puts the kept picture in place of the whole target's; false when none fits the target.
-  virtual bool RestorePicture() { return false; }
+  // Keeps the picture as drawn so far in `slot`; false when it cannot.
+  virtual bool KeepPicture(int /*slot*/) { return false; }
+  // Puts the picture kept in `slot` in place of the whole target's; false when none fits the target.
+  virtual bool RestorePicture(int /*slot*/) { return false; }
 };
 
 class Canvas {
@@ -114,8 +115,8 @@ class Canvas {
   float pixelScale() const { return pixelScale_; }
   bool KeepsPictures() const { return backend_.KeepsPictures(); }
   // The backend's KeepPicture and RestorePicture, with what is gathered handed over first.
-  bool KeepPicture();
-  bool RestorePicture();
+  bool KeepPicture(int slot);
+  bool RestorePicture(int slot);
   // An upright rectangle between two screen points.
   void Box(Vec2 corner, Vec2 opposite, Color color);
   // Hands over what is gathered; call before presenting or reading pixels.

@@ -51,14 +51,16 @@ void SceneRenderer::Draw(World& world) {
   if (canvas_.KeepsPictures()) plan = still_.Next(looks, canvas_.pixelScale());
   size_t first = 0;
   if (plan.restored > 0) {
-    if (canvas_.RestorePicture()) {
+    if (canvas_.RestorePicture(plan.from)) {
       first = plan.restored;
-    } else if (plan.keepAt == 0) {
+    } else {   // drawn whole; the next frame keeps anew
       still_.Forget();
+      plan.keeps = {};
     }
   }
   for (size_t i = first; i <= items.size(); ++i) {
-    if (i == plan.keepAt && i > 0 && !canvas_.KeepPicture()) still_.Forget();
+    for (const StillLayer::Keep& keep : plan.keeps)
+      if (keep.at == i && i > 0 && !canvas_.KeepPicture(keep.slot)) still_.Forget();
     if (i == items.size()) break;
     if (items[i].burst) {
       DrawBurst(*items[i].object, *items[i].object->particles(), world.now(), camera);

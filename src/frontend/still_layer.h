@@ -1,10 +1,17 @@
 #pragma once
-// Which part of a frame comes from a kept picture. The scene is drawn bottom up
+// Which part of a frame comes from kept pictures. The scene is drawn bottom up
 // as a list of looks (what one sprite shows, where and how). The longest run of
 // looks at the bottom that have stood unchanged for kStillFrames frames is drawn
 // once and kept as a picture by a backend that can keep one; later frames put
 // that picture back instead of redrawing it, for as long as those looks stay the
 // same, and draw only the rest over it. Pixels come out the same as a full draw.
+//
+// A look low in the order that changes now and then (an animation at a few
+// frames a second) would make every change a full draw. So when the still
+// picture no longer fits at some look, the looks under it are kept as a second
+// picture, the one under the restless look; its later changes put that one back
+// and draw only from there up.
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -32,18 +39,29 @@ class StillLayer {
  public:
   static constexpr int kStillFrames = 1;   // a look the same as in the frame before
 
+  // The backend's picture slots.
+  static constexpr int kUnderRestless = 0;   // the looks under one that changed after it was kept
+  static constexpr int kStill = 1;           // every look at the bottom standing still
+  static_assert(kStill < DrawBackend::kPictures);
+
+  struct Keep {
+    size_t at = 0;   // once this many looks are drawn, keep the picture (0: keep none)
+    int slot = 0;
+  };
   struct Plan {
-    size_t restored = 0;   // looks at the bottom that the kept picture holds
-    size_t keepAt = 0;     // once this many are drawn, keep the picture (0: keep none)
+    size_t restored = 0;   // looks at the bottom that the kept picture in `from` holds
+    int from = 0;
+    std::array<Keep, 2> keeps;   // lower first
   };
 
   // This frame's plan, from its looks in drawing order and the output's pixel scale.
   Plan Next(const std::vector<Look>& looks, float pixelScale);
-  // The backend could not put back or keep its picture: nothing is kept.
-  void Forget() { kept_.clear(); }
+  // The backend could not put back or keep a picture: nothing is kept.
+  void Forget();
 
  private:
-  std::vector<Look> last_, kept_;
+  std::array<std::vector<Look>, 2> kept_;   // by slot
+  std::vector<Look> last_;
   std::vector<int> stillFor_;   // frames each look of last_ has stood unchanged at its place
   float pixelScale_ = 0;
 };

@@ -42,9 +42,9 @@ class CountingBackend final : public DrawBackend {
   const LabelImage* Label(const std::string& text, int pixelSize) override { return backend_.Label(text, pixelSize); }
   Vec2 TargetSize() const override { return backend_.TargetSize(); }
   bool KeepsPictures() const override { return backend_.KeepsPictures(); }
-  bool KeepPicture() override { return backend_.KeepPicture(); }
-  bool RestorePicture() override {
-    const bool restored = backend_.RestorePicture();
+  bool KeepPicture(int slot) override { return backend_.KeepPicture(slot); }
+  bool RestorePicture(int slot) override {
+    const bool restored = backend_.RestorePicture(slot);
     calls += restored;
     return restored;
   }

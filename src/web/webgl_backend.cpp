@@ -133,7 +133,8 @@ WebGlBackend::WebGlBackend() {
 WebGlBackend::~WebGlBackend() {
   for (auto& [key, text] : labels_) glDeleteTextures(1, &text.texture);
   if (white_) glDeleteTextures(1, &white_);
-  if (picture_) glDeleteTextures(1, &picture_);
+  for (const Picture& picture : pictures_)
+    if (picture.texture) glDeleteTextures(1, &picture.texture);
   if (buffer_) glDeleteBuffers(1, &buffer_);
   if (program_) glDeleteProgram(program_);
 }
@@ -197,31 +198,30 @@ const LabelImage* WebGlBackend::Label(const std::string& text, int pixelSize) {
 
 
 // The drawing buffer has no alpha: the copy is RGB. Nearest texels, so that each pixel gets its own back.
-bool WebGlBackend::KeepPicture() {
-  if (!ok() || width_ <= 0 || height_ <= 0) return false;
-  if (picture_ && (pictureWidth_ != width_ || pictureHeight_ != height_)) {
-    glDeleteTextures(1, &picture_);
-    picture_ = 0;
+bool WebGlBackend::KeepPicture(int slot) {
+  if (!ok() || width_ <= 0 || height_ <= 0 || slot < 0 || slot >= kPictures) return false;
+  Picture& picture = pictures_[static_cast<size_t>(slot)];
+  if (picture.texture && (picture.width != width_ || picture.height != height_)) {
+    glDeleteTextures(1, &picture.texture);
+    picture.texture = 0;
   }
-  if (!picture_) {
-    picture_ = Texture(width_, height_, nullptr, GL_RGB, GL_NEAREST);
-    pictureWidth_ = width_;
-    pictureHeight_ = height_;
-  }
-  glBindTexture(GL_TEXTURE_2D, picture_);
+  if (!picture.texture) picture = {Texture(width_, height_, nullptr, GL_RGB, GL_NEAREST), width_, height_};
+  glBindTexture(GL_TEXTURE_2D, picture.texture);
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
   return true;
 }
 
-bool WebGlBackend::RestorePicture() {
-  if (!picture_ || pictureWidth_ != width_ || pictureHeight_ != height_) return false;
+bool WebGlBackend::RestorePicture(int slot) {
+  if (slot < 0 || slot >= kPictures) return false;
+  const Picture& picture = pictures_[static_cast<size_t>(slot)];
+  if (!picture.texture || picture.width != width_ || picture.height != height_) return false;
   // The buffer's bottom row is the texture's first: the screen's top has v = 1.
   constexpr Rgba8 kUntinted{255, 255, 255, 255};
   const ScreenVertex a{{0, 0}, kUntinted, {0, 1}}, b{{screen_.x, 0}, kUntinted, {1, 1}};
   const ScreenVertex c{{0, screen_.y}, kUntinted, {0, 0}}, d{screen_, kUntinted, {1, 0}};
   quad_.assign({a, b, c, c, b, d});
   glDisable(GL_BLEND);
-  glBindTexture(GL_TEXTURE_2D, picture_);
+  glBindTexture(GL_TEXTURE_2D, picture.texture);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quad_.size() * sizeof(ScreenVertex)), quad_.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quad_.size()));

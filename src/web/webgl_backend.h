@@ -3,9 +3,10 @@
 // every triangle, tinted by its vertex colours and textured by a label or by
 // one white texel. Labels are rasterised by the page's 2D canvas, white. The
 // picture kept for the still layer is a copy of the drawing buffer in a
-// texture, put back as one untinted rectangle texel for pixel.
+// texture, put back as one untinted rectangle texel for pixel; one texture a slot.
 #include <GLES2/gl2.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <utility>
@@ -36,13 +37,17 @@ class WebGlBackend final : public DrawBackend {
   void Image(const ImagePart& part) override;
   const LabelImage* Label(const std::string& text, int pixelSize) override;
   bool KeepsPictures() const override { return ok(); }
-  bool KeepPicture() override;
+  bool KeepPicture(int slot) override;
   // False when the drawing buffer is not of the kept picture's size.
-  bool RestorePicture() override;
+  bool RestorePicture(int slot) override;
 
  private:
   struct Text : LabelImage {
     GLuint texture = 0;
+  };
+  struct Picture {
+    GLuint texture = 0;
+    int width = 0, height = 0;
   };
 
   GLuint program_ = 0;
@@ -51,8 +56,7 @@ class WebGlBackend final : public DrawBackend {
   GLint screenUniform_ = -1;
   int width_ = 0, height_ = 0;   // the drawing buffer's, from Begin
   Vec2 screen_;
-  GLuint picture_ = 0;
-  int pictureWidth_ = 0, pictureHeight_ = 0;
+  std::array<Picture, kPictures> pictures_;
   std::map<std::pair<std::string, int>, Text> labels_;
   std::vector<ScreenVertex> quad_;
 };

@@ -205,28 +205,31 @@ void SdlBackend::ClearIfDue() {
   SDL_RenderClear(renderer_);
 }
 
-bool SdlBackend::KeepPicture() {
+bool SdlBackend::KeepPicture(int slot) {
   ClearIfDue();
   SDL_Surface* surface = DirectTarget(OutputPixels());
-  if (!surface) return false;
+  if (!surface || slot < 0 || slot >= kPictures) return false;
   SDL_RenderFlush(renderer_);
   const auto* bytes = static_cast<const Uint8*>(surface->pixels);
-  picture_.assign(bytes, bytes + static_cast<ptrdiff_t>(surface->pitch) * surface->h);
-  pictureOf_ = surface;
-  pictureFormat_ = surface->format->format;
+  Picture& picture = pictures_[static_cast<size_t>(slot)];
+  picture.bytes.assign(bytes, bytes + static_cast<ptrdiff_t>(surface->pitch) * surface->h);
+  picture.of = surface;
+  picture.format = surface->format->format;
   return true;
 }
 
 // A surface of the same place, format and size takes the picture: a window's new surface
 // after a resize is of another size, or elsewhere.
-bool SdlBackend::RestorePicture() {
+bool SdlBackend::RestorePicture(int slot) {
   SDL_Surface* surface = DirectTarget(OutputPixels());
-  if (!surface || surface != pictureOf_ || surface->format->format != pictureFormat_ ||
-      picture_.size() != static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h))
+  if (!surface || slot < 0 || slot >= kPictures) return false;
+  const Picture& picture = pictures_[static_cast<size_t>(slot)];
+  if (surface != picture.of || surface->format->format != picture.format ||
+      picture.bytes.size() != static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h))
     return false;
   clearDue_ = false;
   SDL_RenderFlush(renderer_);
-  std::memcpy(surface->pixels, picture_.data(), picture_.size());
+  std::memcpy(surface->pixels, picture.bytes.data(), picture.bytes.size());
   return true;
 }
 

@@ -3,6 +3,7 @@
 // boxes as filled rectangles, labels as SDL_ttf textures (copied where upright).
 #include <SDL.h>
 
+#include <array>
 #include <compare>
 #include <map>
 #include <memory>
@@ -31,8 +32,8 @@ class SdlBackend final : public DrawBackend {
   Vec2 TargetSize() const override;
   // On the software renderer, where its pixels can be written straight (DirectTarget).
   bool KeepsPictures() const override { return software_; }
-  bool KeepPicture() override;
-  bool RestorePicture() override;
+  bool KeepPicture(int slot) override;
+  bool RestorePicture(int slot) override;
   // Clears the target before what is drawn next, unless a kept picture is put back first
   // (it covers the whole target); EndFrame does a clear still due.
   void ClearFirst(Rgba8 color);
@@ -89,10 +90,13 @@ class SdlBackend final : public DrawBackend {
   };
   std::map<ScaledKey, std::unique_ptr<SDL_Surface, FreeSurface>> scaled_;
   size_t scaledBytes_ = 0;
-  // The kept picture: the target's bytes, and the surface and pixel format they fit.
-  std::vector<Uint8> picture_;
-  const SDL_Surface* pictureOf_ = nullptr;
-  Uint32 pictureFormat_ = 0;
+  // A kept picture: the target's bytes, and the surface and pixel format they fit.
+  struct Picture {
+    std::vector<Uint8> bytes;
+    const SDL_Surface* of = nullptr;
+    Uint32 format = 0;
+  };
+  std::array<Picture, kPictures> pictures_;
 };
 
 }  // namespace hangar::app
