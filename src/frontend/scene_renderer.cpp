@@ -34,13 +34,13 @@ void SceneRenderer::Draw(World& world) {
     meshesScene_ = world.sceneIndex();
   }
   std::vector<DrawItem> items;
-  for (Object* object : world.Objects()) {
-    if (object->destroyPending() || !object->ActiveInHierarchy()) continue;
-    if (const Sprite* sprite = object->sprite(); sprite && sprite->color.a > 0 && sprite->CurrentFrame())
-      items.push_back({sprite->sortingOrder, object, false});
-    if (const ParticleEffect* effect = object->particles(); effect && effect->IsPlaying())
-      items.push_back({effect->sortingOrder, object, true});
-  }
+  world.ForEachObject([&](Object& object) {
+    if (object.destroyPending() || !object.ActiveInHierarchy()) return;
+    if (const Sprite* sprite = object.sprite(); sprite && sprite->color.a > 0 && sprite->CurrentFrame())
+      items.push_back({sprite->sortingOrder, &object, false});
+    if (const ParticleEffect* effect = object.particles(); effect && effect->IsPlaying())
+      items.push_back({effect->sortingOrder, &object, true});
+  });
   std::stable_sort(items.begin(), items.end(), [](const DrawItem& p, const DrawItem& q) { return p.order < q.order; });
 
   const Affine camera = CameraAffine(world);

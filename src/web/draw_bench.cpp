@@ -133,14 +133,18 @@ int RunDrawBench(const AppOptions& options, const AppReporter& reporter) {
   if (!webgl.ok()) return 1;
   SceneDraws worst;
   long pixelsOff = 0;
+  char line[200];
   for (int index : std::get<std::unique_ptr<AppContext>>(created)->content().BuildIndices()) {
     SceneDraws draws = DrawScene(options, index, webgl);
+    if (draws.index < 0) continue;
+    std::snprintf(line, sizeof line, "bench scene %d: p95 %.1f ms, median %.1f ms, %ld draw calls a frame", index,
+                  Percentile(draws.ms, 0.95), Percentile(draws.ms, 0.5),
+                  draws.calls / static_cast<long>(draws.ms.size()));
+    std::cout << line << '\n';
     pixelsOff = std::max(pixelsOff, draws.pixelsOff);
-    if (draws.index >= 0 && (worst.index < 0 || Percentile(draws.ms, 0.95) > Percentile(worst.ms, 0.95)))
-      worst = std::move(draws);
+    if (worst.index < 0 || Percentile(draws.ms, 0.95) > Percentile(worst.ms, 0.95)) worst = std::move(draws);
   }
   if (worst.index < 0) return 1;
-  char line[200];
   std::snprintf(line, sizeof line,
                 "bench: scene %d, p95 %.3f ms, median %.3f ms a frame (wasm and JS), %ld draw calls a frame; "
                 "%ld pixels at most unlike the frame drawn whole",

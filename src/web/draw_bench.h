@@ -7,7 +7,10 @@
 // draw bench picks its worst by. What stood still comes from the kept picture
 // (frontend/still_layer.h); each scene's last frame is drawn again whole, by a
 // drawing that has kept nothing, and the pixels that differ are counted (the
-// multisampled edges where a moving shape crosses a still one may). Prints one line:
+// multisampled edges where a moving shape crosses a still one may). Prints a line
+// for each scene,
+//   "bench scene N: p95 X ms, median Y ms, D draw calls a frame",
+// then one for the worst:
 //   "bench: scene N, p95 X ms, median Y ms a frame (wasm and JS), D draw calls a frame;
 //    P pixels at most unlike the frame drawn whole".
 #include "session/app_context.h"

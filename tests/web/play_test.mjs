@@ -10,7 +10,7 @@
 // full, level 1 played with the progress kept for the session and the notice
 // for grown-ups; a new build played on the next visit; the loading bar on a
 // slow link; the picture at a small size, upright on a phone. Prints the drawing time of the
-// scene slowest to draw (the bench page), whose frames drawn from the kept picture
+// scene slowest to draw and of every scene (the bench page), whose frames drawn from the kept pictures
 // must look as drawn whole, and the page's download size, at most 1 MB; keeps
 // screenshots in the page's folder.
 //
@@ -697,6 +697,8 @@ try {
   await bench.untilLine("bench: ");
   const benchLine = bench.lines.find((line) => line.startsWith("bench: "));
   console.log("web test: draw time: " + benchLine.slice(7));
+  console.log("web test: by scene: " + bench.lines.filter((line) => line.startsWith("bench scene "))
+                                                  .map((line) => line.slice(12)).join("; "));
   const unlike = Number(/(\d+) pixels at most unlike/.exec(benchLine)?.[1] ?? fail("the bench counts no pixels"));
   if (unlike > kPixelsUnlikeWhole)
     fail(`the kept picture puts back ${unlike} pixels unlike the frame drawn whole (${kPixelsUnlikeWhole} at most)`);
