@@ -60,7 +60,7 @@ class StillLayer {
   void Forget();
 
  private:
-  std::array<std::vector<Look>, 2> kept_;   // by slot
+  std::array<std::vector<Look>, DrawBackend::kPictures> kept_;   // the looks each slot's picture holds
   std::vector<Look> last_;
   std::vector<int> stillFor_;   // frames each look of last_ has stood unchanged at its place
   float pixelScale_ = 0;
