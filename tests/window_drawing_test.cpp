@@ -155,7 +155,7 @@ TEST(WindowDrawingFast, APictureOfWhatStandsStillDrawsAsAFullDrawWhileTheGamePla
       {"interior and seats", {{"Level6Lock", 1}}, 3, 90},
       {"paint and the finale", {{"Level8Lock", 1}}, 3, 120},
       // Its lights change a few times a second under what moves.
-      {"engine and testing", {{"Level7Lock", 1}}, 3, 100},
+      {"engine and testing", {{"Level7Lock", 1}}, 3, 60},
   };
   for (const Play& play : plays) {
     SCOPED_TRACE(play.what);
